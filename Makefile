@@ -1,0 +1,26 @@
+# The README's two commands: `make run` and `make test` (and `make bench`).
+.PHONY: run test build bench deps clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default
+
+run: build
+	./build/quorvantix
+
+test: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default
+	ctest --preset default
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan
+
+bench: build
+	@for b in build/*_bench; do $$b; done
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,52 @@
+// The main loop. Nothing waits: keyboard and mouse are polled on every pass.
+#include "core/main_loop.h"
+
+#include "core/menu_commands.h"
+#include "desktop/graph_editing.h"
+#include "desktop/text_item_editing.h"
+#include "equations/plot_run.h"
+#include "platform/errors.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "ui/menu_bar.h"
+
+namespace quorvantix {
+
+MainLoopState mainLoop;
+
+namespace {
+
+// Runs passes from the poll point until a plot run has returned.
+void RunPasses() {
+  for (;;) {
+    // The key read in the previous pass starts the plot run, after that pass's
+    // mouse handling; which key it was does not matter.
+    if (!mainLoop.pendingKey.empty()) {
+      RunPlot();
+      return;
+    }
+    mainLoop.pendingKey = ReadKey();
+    MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton);
+    PollMenuBar(menus.menuCount, mainLoop.leftButton, mainLoop.mouseX, mainLoop.mouseY, menus.selectedMenu,
+                menus.selectedItem);
+    if (menus.selectedMenu != 0) DispatchMenuCommand();
+    if (mainLoop.leftButton == -1) ScanTextItems();
+    if (mainLoop.leftButton == -1) ScanGraphHandles();
+  }
+}
+
+}  // namespace
+
+void MainLoop() {
+  for (;;) {
+    try {
+      MouseShowCursor();
+      mainLoop.pendingKey = "";
+      RunPasses();
+    } catch (const MainLoopRestart&) {
+      // The error trap has repainted; continue at the top.
+    }
+  }
+}
+
+}  // namespace quorvantix

@@ -1,0 +1,88 @@
+// The desktop model: the GraphTable with its current graph, the TextItemTable,
+// and the three image stores (sprites, highlight bar, screen save buffer).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quorvantix {
+
+inline constexpr int kGraphCount = 10;       // graphs 0 (shown as "O") to 9
+inline constexpr int kTextItemSlots = 50;    // text item slots 1 to 50
+inline constexpr int kSpriteSlotWords = 55;  // one 16 x 13 image in the planar layout
+inline constexpr int kSpriteSlots = 256;     // slot n holds the image of character code n
+inline constexpr int kFirstBallFace = 128;   // slots 128..164 hold the 37 ball faces
+inline constexpr int kBallFaceCount = 37;
+inline constexpr int kScreenSaveWords = 30001;
+inline constexpr int kHighlightBarWords = 201;
+inline constexpr float kDiagonal = 0.707107f;  // screen offset per pixel along +Z
+
+// One graph. Every field is single precision; the entry is in use when originX > 0.
+struct GraphEntry {
+  float originX = 0;    // screen x of the origin; > 0 means in use, −1 free
+  float originY = 0;    // screen y of the origin
+  float xNegEnd = 0;    // offset to the end of the negative X half, ≤ 0; 0: none
+  float yNegEnd = 0;    // the same for Y, measured upward
+  float zNegEnd = 0;    // the same for Z, measured along +Z
+  float xPosEnd = 0;    // length of the positive X half in pixels
+  float yPosEnd = 0;    // length of the positive Y half (drawn upward)
+  float zPosEnd = 0;    // length of the positive Z half; > 0 means 3-D, 0 or −1 is 2-D
+  float xMinValue = 0;  // X value at the negative end; also where a plot run starts X
+  float yMinValue = 0;
+  float zMinValue = 0;
+  float xMaxValue = 0;  // X value at the positive end
+  float yMaxValue = 0;
+  float zMaxValue = 0;
+  float xScale = 0;     // xPosEnd / xMaxValue, pixels per unit
+  float yScale = 0;     // −yPosEnd / yMaxValue (negative: screen y grows downward)
+  float zScale = 0;     // zPosEnd / zMaxValue, set only while zMaxValue ≠ 0
+};
+
+// One text item; the slot is free when its text is empty.
+struct TextItem {
+  std::int16_t left = 0;    // x of the top-left pixel
+  std::int16_t top = 0;     // y of the top-left pixel
+  std::int16_t right = 0;   // right edge of the box; ≤ 0 means no box
+  std::int16_t bottom = 0;  // bottom edge of the box
+  std::string text;         // code page 437
+};
+
+struct DesktopModel {
+  // Graphs 0..9; the graph scan also visits entry 10, which is never in use.
+  std::array<GraphEntry, kGraphCount + 1> graphs{};
+  std::int16_t currentGraph = 0;  // the graph named in the menu bar's graph title
+  // Slots 1..50; entry 0 is not used.
+  std::array<TextItem, kTextItemSlots + 1> textItems{};
+  std::int16_t textItemCount = 0;  // the highest slot the desktop drawing visits
+  std::int16_t screenMaxX = 0;     // 639 once start-up has run
+  std::int16_t screenMaxY = 0;     // 349 once start-up has run
+};
+
+extern DesktopModel desktop;
+
+struct ImageStores {
+  std::array<std::uint16_t, kSpriteSlots * kSpriteSlotWords> spriteStore{};
+  std::array<std::uint16_t, kHighlightBarWords> highlightBar{};
+  // One saved screen area at a time: the top 81 rows under an open menu, or the
+  // graph or text item being moved.
+  std::array<std::uint16_t, kScreenSaveWords> screenSaveBuffer{};
+};
+
+extern ImageStores images;
+
+// Word index of sprite slot n (the image of character code n) in the SpriteStore.
+constexpr int SpriteIndex(int slot) { return slot * kSpriteSlotWords; }
+
+// "O" for graph 0 (or below), else the last digit of the graph number.
+std::string GraphTitle(int graph);
+
+// The first entry 0..9 whose originX ≤ 0, or −1 when all ten are in use.
+int FindFreeGraphSlot();
+
+// The first slot 1..49 with an empty text, or −1 when all are in use. On success
+// textItemCount becomes the larger of that slot and the highest non-empty slot after it.
+int FindFreeTextSlot();
+
+}  // namespace quorvantix

@@ -1,0 +1,28 @@
+// The equation editor window with its own menus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvantix {
+
+// The equation window's frame corners, kept between openings.
+struct EquationWindowState {
+  std::int16_t windowLeft = 0;
+  std::int16_t windowTop = 0;
+  std::int16_t windowRight = 0;
+  std::int16_t windowBottom = 0;
+};
+
+extern EquationWindowState equationWindow;
+
+inline constexpr std::int16_t kEditorPlot = 0;
+inline constexpr std::int16_t kEditorLeave = 4;
+inline constexpr std::int16_t kEditorRepaint = 5;
+
+// Lets the user edit text in the window until Tab or a click plots (result 0), Esc
+// or Window → Graphs leaves (4), or a move, resize or clean asks for a repaint (5).
+void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
+                   std::int16_t& result);
+
+}  // namespace quorvantix

@@ -1,0 +1,33 @@
+// The plot run: the cycle between the equation editor and the animated plot.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvantix {
+
+inline constexpr int kPointMemoryLines = 50;
+
+struct PlotRunState {
+  std::string constantsLine;  // the "!" line without its "!", with its carriage return
+  std::string equationBody;   // the equation lines to plot
+  float timeOrigin = 0;       // a timer reading; T = now − timeOrigin
+  float xStep = 0;            // added to X before each animation step
+  std::int16_t animating = 0;
+  std::int16_t editorResult = 0;
+  // Per equation line (index 0 unused): the previous screen point and ball face.
+  std::array<float, kPointMemoryLines + 1> previousX{};
+  std::array<float, kPointMemoryLines + 1> previousY{};
+  std::array<float, kPointMemoryLines + 1> ballImage{};
+};
+
+extern PlotRunState plotRun;
+
+// Opens the equation editor and plots until the user leaves it.
+void RunPlot();
+
+// Draws line r's point on graph g: a segment, a digit or character, or a ball face.
+void PlotLineEnd(std::int16_t line, std::int16_t graph);
+
+}  // namespace quorvantix

@@ -1,0 +1,201 @@
+// The scripted host: every poll advances the virtual clock and the script.
+#include "platform/headless_host.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace quorvantix {
+
+namespace {
+// A mouse step that no mouse read picks up (a loop that only reads keys) is
+// applied anyway after this many other polls, so a script cannot stall forever.
+constexpr long kMouseStepPatience = 1000;
+}  // namespace
+
+HeadlessHost::HeadlessHost() = default;
+
+HeadlessHost& HeadlessHost::Key(std::string key) {
+  Step step;
+  step.kind = StepKind::Key;
+  step.key = std::move(key);
+  steps_.push_back(step);
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Type(std::string_view text) {
+  for (char c : text) Key(std::string(1, c));
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::ExtendedKey(char scanCode) { return Key(std::string{'\0', scanCode}); }
+
+HeadlessHost& HeadlessHost::MoveMouse(int x, int y) {
+  Step step;
+  step.kind = StepKind::Move;
+  step.x = x;
+  step.y = y;
+  steps_.push_back(step);
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::PressLeft() {
+  Step step;
+  step.kind = StepKind::Press;
+  steps_.push_back(step);
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::ReleaseLeft() {
+  Step step;
+  step.kind = StepKind::Release;
+  steps_.push_back(step);
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::PressRight() {
+  Step step;
+  step.kind = StepKind::Press;
+  step.button = Button::Right;
+  steps_.push_back(step);
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::ReleaseRight() {
+  Step step;
+  step.kind = StepKind::Release;
+  step.button = Button::Right;
+  steps_.push_back(step);
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::Drag(int x1, int y1, int x2, int y2, int steps) {
+  MoveMouse(x1, y1);
+  PressLeft();
+  for (int i = 1; i <= steps; ++i) {
+    MoveMouse(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
+  }
+  return ReleaseLeft();
+}
+
+HeadlessHost& HeadlessHost::Click(int x, int y) { return MoveMouse(x, y).PressLeft().ReleaseLeft(); }
+
+HeadlessHost& HeadlessHost::Wait(double seconds) {
+  Step step;
+  step.kind = StepKind::Wait;
+  step.seconds = seconds;
+  steps_.push_back(step);
+  return *this;
+}
+
+void HeadlessHost::ApplyMouseStep(const Step& step) {
+  bool& button = step.button == Button::Left ? mouse_.left : mouse_.right;
+  switch (step.kind) {
+    case StepKind::Move:
+      mouse_.x = step.x;
+      mouse_.y = step.y;
+      break;
+    case StepKind::Press:
+      button = true;
+      break;
+    case StepKind::Release:
+      button = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void HeadlessHost::Poll(PollKind kind) {
+  ++polls_;
+  now_ += kPollSeconds;
+  bool mouseStepTaken = false;
+  while (!steps_.empty()) {
+    Step& step = steps_.front();
+    if (step.kind == StepKind::Key) {
+      keys_.push_back(step.key);
+      steps_.pop_front();
+      continue;
+    }
+    if (step.kind == StepKind::Wait) {
+      if (step.waitUntil < 0) step.waitUntil = now_ + step.seconds;
+      if (now_ < step.waitUntil) break;
+      steps_.pop_front();
+      continue;
+    }
+    // A mouse step: one per mouse read.
+    if (mouseStepTaken) break;
+    if (kind != PollKind::Mouse && ++step.blockedPolls < kMouseStepPatience) break;
+    ApplyMouseStep(step);
+    steps_.pop_front();
+    mouseStepTaken = true;
+  }
+  if (steps_.empty() && keys_.empty()) {
+    if (++idlePolls_ > settlePolls_) throw ScriptEnded{};
+  } else {
+    idlePolls_ = 0;
+  }
+}
+
+std::string HeadlessHost::ReadKey() {
+  Poll(PollKind::Keyboard);
+  if (keys_.empty()) return "";
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+MouseReading HeadlessHost::ReadMouse() {
+  Poll(PollKind::Mouse);
+  return mouse_;
+}
+
+void HeadlessHost::StartTone(int frequencyHz, double durationSeconds) {
+  tones_.push_back(Tone{frequencyHz, now_, durationSeconds});
+  toneEnd_ = now_ + durationSeconds;
+}
+
+bool HeadlessHost::ToneSounding() { return now_ < toneEnd_; }
+
+int HeadlessHost::AskYesNo(const std::string& prompt, const std::string& title) {
+  ++messageBoxes_;
+  lastPrompt_ = prompt;
+  lastTitle_ = title;
+  return messageBoxAnswer_;
+}
+
+void HeadlessHost::Idle() { Poll(PollKind::Other); }
+
+bool WriteScreenPng(const Screen& shown, const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(kScreenWidth * 3);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::uint32_t rgb = kPalette[shown.At(x, y) & 15];
+      row[static_cast<std::size_t>(x * 3)] = static_cast<png_byte>(rgb >> 16);
+      row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<png_byte>(rgb >> 8);
+      row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<png_byte>(rgb);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace quorvantix

@@ -1,0 +1,119 @@
+// A host without a window for tests, benchmarks and fuzzers: a script of keys and
+// mouse events, a virtual clock advanced by the script and by every poll, a log of
+// tones and bells, a scripted answer for the Yes/No box and an optional missing mouse.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace quorvantix {
+
+struct Screen;
+
+// Thrown when the script is used up and the program has polled on for a while.
+struct ScriptEnded {};
+
+class HeadlessHost : public Host {
+ public:
+  struct Tone {
+    int frequencyHz = 0;
+    double startSeconds = 0;
+    double durationSeconds = 0;
+  };
+
+  // Virtual seconds that one poll of the keyboard or the mouse takes.
+  static constexpr double kPollSeconds = 0.001;
+
+  HeadlessHost();
+
+  // Script building; steps run in order. Keys go into the keyboard buffer as soon
+  // as they are reached; each mouse step is applied at one mouse read of its own,
+  // so every press, move and release is seen by the program.
+  HeadlessHost& Key(std::string key);
+  HeadlessHost& Type(std::string_view text);  // one key per character
+  HeadlessHost& ExtendedKey(char scanCode);   // the character 0 and the scan code
+  HeadlessHost& MoveMouse(int x, int y);
+  HeadlessHost& PressLeft();
+  HeadlessHost& ReleaseLeft();
+  HeadlessHost& PressRight();
+  HeadlessHost& ReleaseRight();
+  // Press at (x1, y1), move in steps to (x2, y2), release there.
+  HeadlessHost& Drag(int x1, int y1, int x2, int y2, int steps = 4);
+  HeadlessHost& Click(int x, int y);
+  // Holds the script until the virtual clock has advanced by this much.
+  HeadlessHost& Wait(double seconds);
+
+  // Polls allowed after the script is used up before ScriptEnded is thrown.
+  void SetSettlePolls(long polls) { settlePolls_ = polls; }
+  void SetHasMouse(bool hasMouse) { hasMouse_ = hasMouse; }
+  void SetMessageBoxAnswer(int answer) { messageBoxAnswer_ = answer; }
+  void SetClock(double secondsSinceMidnight) { now_ = secondsSinceMidnight; }
+
+  double Now() const { return now_; }
+  bool ScriptDone() const { return steps_.empty(); }
+  long Polls() const { return polls_; }
+  const std::vector<Tone>& Tones() const { return tones_; }
+  int Bells() const { return bells_; }
+  int MessageBoxes() const { return messageBoxes_; }
+  const std::string& LastMessageBoxPrompt() const { return lastPrompt_; }
+  const std::string& LastMessageBoxTitle() const { return lastTitle_; }
+  bool PointerVisible() const { return pointerVisible_; }
+  const MouseReading& Mouse() const { return mouse_; }
+  int PendingKeys() const { return static_cast<int>(keys_.size()); }
+
+  // Host
+  std::string ReadKey() override;
+  bool HasMouse() override { return hasMouse_; }
+  MouseReading ReadMouse() override;
+  void SetPointerVisible(bool visible) override { pointerVisible_ = visible; }
+  double SecondsSinceMidnight() override { return now_; }
+  void StartTone(int frequencyHz, double durationSeconds) override;
+  bool ToneSounding() override;
+  void Bell() override { ++bells_; }
+  int AskYesNo(const std::string& prompt, const std::string& title) override;
+  void Idle() override;
+
+ private:
+  enum class StepKind { Key, Move, Press, Release, Wait };
+  enum class Button { Left, Right };
+  struct Step {
+    StepKind kind = StepKind::Key;
+    std::string key;
+    int x = 0;
+    int y = 0;
+    Button button = Button::Left;
+    double seconds = 0;
+    double waitUntil = -1;  // set when a Wait step reaches the head
+    long blockedPolls = 0;  // polls a mouse step has waited for a mouse read
+  };
+
+  enum class PollKind { Keyboard, Mouse, Other };
+  void Poll(PollKind kind);
+  void ApplyMouseStep(const Step& step);
+
+  std::deque<Step> steps_;
+  std::deque<std::string> keys_;
+  MouseReading mouse_;
+  std::vector<Tone> tones_;
+  double toneEnd_ = 0;
+  double now_ = 12 * 3600.0;
+  long polls_ = 0;
+  long idlePolls_ = 0;
+  long settlePolls_ = 2000;
+  bool hasMouse_ = true;
+  bool pointerVisible_ = false;
+  int messageBoxAnswer_ = 7;
+  int messageBoxes_ = 0;
+  int bells_ = 0;
+  std::string lastPrompt_;
+  std::string lastTitle_;
+};
+
+// Writes the screen as an 8-bit RGB PNG; false when the file cannot be written.
+bool WriteScreenPng(const Screen& shown, const std::string& path);
+
+}  // namespace quorvantix

@@ -1,0 +1,55 @@
+// The one interface between the program and the machine: window, keys, mouse,
+// clock, sound and the Yes/No box. The SDL host serves users; the headless host
+// serves tests, benchmarks and fuzzers with scripted input and a virtual clock.
+#pragma once
+
+#include <string>
+
+namespace quorvantix {
+
+// The pointer and buttons as the host last saw them, in logical screen pixels.
+struct MouseReading {
+  int x = 0;
+  int y = 0;
+  bool left = false;
+  bool right = false;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The next key typed, "" when none is waiting: one code page 437 character, or
+  // the character 0 followed by the PC scan code for keys without a character.
+  virtual std::string ReadKey() = 0;
+  // Whether a pointing device exists; asked once, at the mouse driver's reset.
+  virtual bool HasMouse() = 0;
+  virtual MouseReading ReadMouse() = 0;
+  virtual void SetPointerVisible(bool visible) = 0;
+  // Local wall-clock seconds since midnight, unquantised.
+  virtual double SecondsSinceMidnight() = 0;
+  // Starts a square-wave tone (0 Hz: silence of that length) and returns at once.
+  virtual void StartTone(int frequencyHz, double durationSeconds) = 0;
+  // Whether the previous tone still holds the speaker, so a new one must wait.
+  virtual bool ToneSounding() = 0;
+  virtual void Bell() = 0;
+  // A modal box with Yes and No; 6 for Yes, 7 for No (also when no box can be shown).
+  virtual int AskYesNo(const std::string& prompt, const std::string& title) = 0;
+  // Called when the program waits for something outside it (a tone to end):
+  // lets time pass briefly and keeps the window alive.
+  virtual void Idle() = 0;
+};
+
+// Installs the host that every service talks to; the caller keeps it alive.
+void InstallHost(Host* host);
+Host& CurrentHost();
+
+// Thrown by EndProgram (and by a host whose window is closed); caught in main.
+struct ProgramEnded {
+  int exitStatus = 0;
+};
+
+// Ends the run and returns to the operating system.
+[[noreturn]] void EndProgram();
+
+}  // namespace quorvantix

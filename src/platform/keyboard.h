@@ -1,0 +1,22 @@
+// The keyboard, read without waiting.
+#pragma once
+
+#include <string>
+
+namespace quorvantix {
+
+// "" when no key is waiting; one character for a key with a code page 437 code
+// (Enter 13, Esc 27, Backspace 8, Tab 9); the character 0 and the scan code for a
+// key without one (Home 71, Up 72, Left 75, Right 77, End 79, Down 80, Del 83).
+std::string ReadKey();
+
+// Scan codes of the extended keys the program reacts to.
+inline constexpr char kScanHome = 71;
+inline constexpr char kScanUp = 72;
+inline constexpr char kScanLeft = 75;
+inline constexpr char kScanRight = 77;
+inline constexpr char kScanEnd = 79;
+inline constexpr char kScanDown = 80;
+inline constexpr char kScanDelete = 83;
+
+}  // namespace quorvantix

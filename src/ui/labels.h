@@ -1,0 +1,25 @@
+// Text and numbers drawn from the SpriteStore's character images at any pixel, by
+// OR or exclusive-or, or enlarged to fill a box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvantix {
+
+// The text a label shows for a number: a sign place (blank or "-"), at most 7
+// significant digits, no 0 before a point, exponent form for large and small values.
+std::string NumberForm(float value);
+
+// Draws text (or, when text is empty, the number form of value, which is left in
+// text) at (x, y) in mode 0..5: 0/1 start at x by OR / XOR, 2/3 end at x − 1 by OR /
+// XOR, 4/5 scale into the box (x, y)–(x2, y2). A box of exactly the natural size sets
+// mode to 0. Labels that would leave the screen or touch the menu bar are skipped.
+void DrawLabel(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2, std::string& text, float value,
+               std::int16_t& mode);
+
+// Stretches text (or one ball-face picture, codes 128..163) over the box, using the
+// screen's top-left corner as scratch space and repairing it and the menu titles.
+void DrawScaledText(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, const std::string& text);
+
+}  // namespace quorvantix

@@ -1,0 +1,31 @@
+// The menu bar of twelve-character titles and its pull-down menus.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvantix {
+
+inline constexpr int kMenuColumns = 8;  // columns 0..7; column 0 is never used
+inline constexpr int kMenuRows = 11;    // row 0 the title, rows 1..10 the items
+
+struct MenuState {
+  // Texts by menu column and row, twelve characters each; an empty title ends the bar.
+  std::array<std::array<std::string, kMenuRows>, kMenuColumns> menuTable{};
+  std::int16_t menuCount = 0;     // titles on the bar; the last one is not a menu
+  std::int16_t selectedMenu = 0;  // the desktop's last choice; 0 = nothing chosen
+  std::int16_t selectedItem = 0;
+};
+
+extern MenuState menus;
+
+// Writes the desktop's menus and graph title, resets the choice and prints the titles.
+void DrawMenuBar();
+
+// Runs one whole press-drag-release menu interaction when the button is down on the
+// menu bar row; returns at once otherwise, leaving menu and item unchanged.
+void PollMenuBar(std::int16_t& count, std::int16_t& button, std::int16_t& x, std::int16_t& y, std::int16_t& menu,
+                 std::int16_t& item);
+
+}  // namespace quorvantix

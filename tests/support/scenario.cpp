@@ -1,0 +1,71 @@
+// Test support for scenarios through the headless host.
+#include "support/scenario.h"
+
+#include <filesystem>
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/screen.h"
+
+namespace quorvantix::testing {
+
+void ProgramTest::SetUp() {
+  ResetProgramState();
+  InstallHost(&host);
+}
+
+void ProgramTest::TearDown() {
+  if (HasFailure()) {
+    const std::string path = SaveScreen("-failure");
+    std::cerr << "screen written to " << path << "\n";
+  }
+  InstallHost(nullptr);
+}
+
+bool ProgramTest::RunProgram() {
+  try {
+    StartUp();
+  } catch (const ScriptEnded&) {
+    return false;
+  } catch (const ProgramEnded&) {
+    return true;
+  }
+  return false;
+}
+
+bool ProgramTest::RunFromDesktop() { return RunProgram(); }
+
+std::string ProgramTest::SaveScreen(const std::string& suffix) const {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "screen";
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  std::filesystem::create_directories(QUORVANTIX_TEST_OUTPUT_DIR);
+  const std::string path = std::string(QUORVANTIX_TEST_OUTPUT_DIR) + "/" + name + suffix + ".png";
+  WriteScreenPng(screen, path);
+  return path;
+}
+
+std::vector<std::string> PixelArt(int x, int y, int width, int height) {
+  std::vector<std::string> rows;
+  for (int row = y; row < y + height; ++row) {
+    std::string line;
+    for (int column = x; column < x + width; ++column) {
+      const int colour = ReadPixel(column, row);
+      line += colour < 0 ? '.' : "0123456789ABCDEF"[colour];
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+int CountPixels(int x1, int y1, int x2, int y2, int colour) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) count += ReadPixel(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace quorvantix::testing

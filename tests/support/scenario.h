@@ -1,0 +1,39 @@
+// Test support: a fresh program on a headless host, runs until the script ends,
+// and screen helpers that save a PNG when a screen check fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless_host.h"
+
+namespace quorvantix::testing {
+
+// Resets all program state and installs a fresh headless host.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs StartUp until the script is used up (or the program ends); returns true
+  // when the program ended through EndProgram.
+  bool RunProgram();
+  // Start-up through the key at the completion prompt: the script begins with a key.
+  bool RunFromDesktop();
+
+  // Writes the screen to the test output directory as <test name><suffix>.png.
+  std::string SaveScreen(const std::string& suffix = "") const;
+
+  HeadlessHost host;
+};
+
+// Pixels of the rectangle (x, y, width, height) as rows of hex digits, one per pixel.
+std::vector<std::string> PixelArt(int x, int y, int width, int height);
+
+// Number of pixels of a colour inside a rectangle, corners inclusive.
+int CountPixels(int x1, int y1, int x2, int y2, int colour);
+
+}  // namespace quorvantix::testing

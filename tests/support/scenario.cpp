@@ -1,10 +1,12 @@
 // Test support for scenarios through the headless host.
 #include "support/scenario.h"
 
+#include <array>
 #include <filesystem>
 
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "platform/font.h"
 #include "platform/screen.h"
 
 namespace quorvantix::testing {
@@ -67,5 +69,33 @@ int CountPixels(int x1, int y1, int x2, int y2, int colour) {
   }
   return count;
 }
+
+std::string TextAt(int x, int y, int cells) {
+  std::string text;
+  for (int cell = 0; cell < cells; ++cell) {
+    std::array<std::uint8_t, 8> ink{};
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        if (ReadPixel(x + cell * 8 + column, y + row) > 0) {
+          ink[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(ink[static_cast<std::size_t>(row)] | (0x80 >> column));
+        }
+      }
+    }
+    char found = '?';
+    // Printable ASCII first, so a blank reads as a space rather than code 0 or 255.
+    for (int i = 0; i < 256; ++i) {
+      const int code = (i + 32) % 256;
+      if (kFontGlyphs[static_cast<std::size_t>(code)] == ink) {
+        found = static_cast<char>(code);
+        break;
+      }
+    }
+    text += found;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string TextRow(int row) { return TextAt(0, (row - 1) * 8, 80); }
 
 }  // namespace quorvantix::testing

@@ -36,4 +36,12 @@ std::vector<std::string> PixelArt(int x, int y, int width, int height);
 // Number of pixels of a colour inside a rectangle, corners inclusive.
 int CountPixels(int x1, int y1, int x2, int y2, int colour);
 
+// The characters shown in text row 1..43 (every non-zero pixel counts as ink),
+// recognised from the font; '?' for a cell that matches no glyph. Trailing blanks
+// are dropped.
+std::string TextRow(int row);
+
+// The characters of an 8-pixel-high strip whose cells start at pixel (x, y).
+std::string TextAt(int x, int y, int cells);
+
 }  // namespace quorvantix::testing

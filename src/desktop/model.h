@@ -54,7 +54,7 @@ struct DesktopModel {
   std::array<GraphEntry, kGraphCount + 1> graphs{};
   std::int16_t currentGraph = 0;  // the graph named in the menu bar's graph title
   // Slots 1..50; entry 0 is not used.
-  std::array<TextItem, kTextItemSlots + 1> textItems{};
+  std::array<TextItem, kTextItemSlots + 1> textItems;
   std::int16_t textItemCount = 0;  // the highest slot the desktop drawing visits
   std::int16_t screenMaxX = 0;     // 639 once start-up has run
   std::int16_t screenMaxY = 0;     // 349 once start-up has run

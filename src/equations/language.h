@@ -49,7 +49,7 @@ struct TokenList {
 
 struct LanguageState {
   std::string equationLines;  // the whole equation text, lines separated by code 13
-  std::array<std::string, kVariableSlots> variableNames{};  // upper case; empty = free
+  std::array<std::string, kVariableSlots> variableNames;  // upper case; empty = free
   std::array<float, kVariableSlots> variableValues{};
   TokenList tokens;
   std::int16_t bracketLevel = 0;

@@ -12,7 +12,8 @@ inline constexpr int kMenuRows = 11;    // row 0 the title, rows 1..10 the items
 
 struct MenuState {
   // Texts by menu column and row, twelve characters each; an empty title ends the bar.
-  std::array<std::array<std::string, kMenuRows>, kMenuColumns> menuTable{};
+  // (Not value-initialised with {}: clang 14 crashes on that for arrays of strings.)
+  std::array<std::array<std::string, kMenuRows>, kMenuColumns> menuTable;
   std::int16_t menuCount = 0;     // titles on the bar; the last one is not a menu
   std::int16_t selectedMenu = 0;  // the desktop's last choice; 0 = nothing chosen
   std::int16_t selectedItem = 0;

@@ -1,0 +1,34 @@
+// Writes the README's picture: the throwing example in mid-flight, drawn by the
+// headless host. Usage: readme_screenshot output.png
+#include <iostream>
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/headless_host.h"
+#include "platform/screen.h"
+
+int main(int argc, char** argv) {
+  using namespace quorvantix;
+  if (argc != 2) {
+    std::cerr << "usage: readme_screenshot output.png\n";
+    return 2;
+  }
+  ResetProgramState();
+  HeadlessHost host;
+  InstallHost(&host);
+  host.Key("a");                                           // the set-up screen's prompt
+  host.MoveMouse(10, 3).PressLeft().MoveMouse(10, 19);     // File, down to Throwing Ex.
+  host.MoveMouse(12, 19).ReleaseLeft();
+  host.Wait(0.1).Key("a").Wait(0.1).Key("\t").Wait(9.5);  // open the editor and plot
+  host.SetSettlePolls(0);
+  try {
+    StartUp();
+  } catch (const ScriptEnded&) {
+  } catch (const ProgramEnded&) {
+  }
+  if (!WriteScreenPng(screen, argv[1])) {
+    std::cerr << "readme_screenshot: cannot write " << argv[1] << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,11 +1,318 @@
-// Not built yet: placeholder so the program links.
+// Graph editing with the left button. The origin drag carries the graph as one
+// captured block put by exclusive-or; an axis-end drag redraws only its axis line and
+// end labels per step. The whole desktop is repainted once, when a drag ends.
 #include "desktop/graph_editing.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/main_loop.h"
+#include "desktop/drawing.h"
+#include "desktop/model.h"
+#include "platform/mouse.h"
+#include "platform/numbers.h"
+#include "platform/screen.h"
+#include "ui/labels.h"
 
 namespace quorvantix {
 
-void ScanGraphHandles() {}
-void DragGraphOrigin(std::int16_t) {}
-void DragAxisEnd(std::int16_t, Axis) {}
-void ShowGraphTitle(std::int16_t, std::string_view) {}
+namespace {
+
+constexpr float kZRescale = 1.414216f;  // Z end value change per pixel across the axis
+constexpr float kHandleReach = 4;       // a handle is hit strictly within this many pixels
+constexpr float kZoneMargin = 10;       // an end closer than this to the origin has no half
+constexpr std::string_view kOriginCaption = " VeltraneLabs Graph ";
+constexpr std::string_view kAxisCaption = "VeltraneLabs Graph ";
+
+GraphEntry& Entry(int graph) { return desktop.graphs[static_cast<std::size_t>(graph)]; }
+
+bool Hit(float hx, float hy) {
+  const auto x = static_cast<float>(mainLoop.mouseX);
+  const auto y = static_cast<float>(mainLoop.mouseY);
+  return hx - kHandleReach < x && x < hx + kHandleReach && hy - kHandleReach < y && y < hy + kHandleReach;
+}
+
+void ReadMouse() { MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton); }
+
+// The end-value truncation: one decimal between -10 and 0, whole numbers elsewhere.
+float TruncateEndValue(float v) {
+  if (v > -10 && v < 0) return std::trunc(v * 10) / 10;
+  return std::trunc(v);
+}
+
+// a / b, or 0 where b is 0, so that an end value never becomes infinite.
+float Ratio(float a, float b) { return b != 0 ? a / b : 0.0f; }
+
+// Whether the rectangle lies wholly on the screen and its image fits the save buffer.
+bool CanCarry(double x1, double y1, double x2, double y2) {
+  if (!FitsInteger16(x1) || !FitsInteger16(y1) || !FitsInteger16(x2) || !FitsInteger16(y2)) return false;
+  const int ax = RoundToInteger16(x1);
+  const int ay = RoundToInteger16(y1);
+  const int bx = RoundToInteger16(x2);
+  const int by = RoundToInteger16(y2);
+  for (int x : {ax, bx}) {
+    if (x < 0 || x >= kScreenWidth) return false;
+  }
+  for (int y : {ay, by}) {
+    if (y < 0 || y >= kScreenHeight) return false;
+  }
+  return ImageWords(std::abs(bx - ax) + 1, std::abs(by - ay) + 1) <= kScreenSaveWords;
+}
+
+// The four values of one axis end while it is dragged.
+struct AxisValues {
+  float posEnd = 0;
+  float negEnd = 0;
+  float maxValue = 0;
+  float minValue = 0;
+};
+
+AxisValues StoredValues(const GraphEntry& e, Axis axis) {
+  switch (axis) {
+    case Axis::X: return {e.xPosEnd, e.xNegEnd, e.xMaxValue, e.xMinValue};
+    case Axis::Y: return {e.yPosEnd, e.yNegEnd, e.yMaxValue, e.yMinValue};
+    case Axis::Z: break;
+  }
+  return {e.zPosEnd, e.zNegEnd, e.zMaxValue, e.zMinValue};
+}
+
+void StoreValues(GraphEntry& e, Axis axis, const AxisValues& v) {
+  switch (axis) {
+    case Axis::X:
+      e.xPosEnd = v.posEnd;
+      e.xNegEnd = v.negEnd;
+      e.xMaxValue = v.maxValue;
+      e.xMinValue = v.minValue;
+      if (v.maxValue != 0) e.xScale = v.posEnd / v.maxValue;
+      break;
+    case Axis::Y:
+      e.yPosEnd = v.posEnd;
+      e.yNegEnd = v.negEnd;
+      e.yMaxValue = v.maxValue;
+      e.yMinValue = v.minValue;
+      if (v.maxValue != 0) e.yScale = -v.posEnd / v.maxValue;
+      break;
+    case Axis::Z:
+      e.zPosEnd = v.posEnd;
+      e.zNegEnd = v.negEnd;
+      e.zMaxValue = v.maxValue;
+      e.zMinValue = v.minValue;
+      if (v.maxValue != 0) e.zScale = v.posEnd / v.maxValue;
+      break;
+  }
+}
+
+// The zone rules: the new values depend only on the stored entry and the pointer.
+// `offset` is the pointer's distance from the origin along the axis, `across` its
+// move across the axis that is added to the end value.
+AxisValues ZoneValues(const AxisValues& stored, float offset, float across, bool wholeMaximum) {
+  AxisValues v;
+  if (offset > kZoneMargin) {
+    v.posEnd = offset;
+    v.maxValue = stored.maxValue + across;
+    if (wholeMaximum) v.maxValue = std::floor(v.maxValue);
+    if (v.maxValue == 0) v.maxValue = 1;
+    v.negEnd = stored.negEnd;
+    v.minValue = TruncateEndValue(Ratio(stored.negEnd * v.maxValue, v.posEnd));
+  } else if (offset < -kZoneMargin) {
+    v.posEnd = stored.posEnd;
+    v.maxValue = stored.maxValue;
+    v.negEnd = offset;
+    v.minValue = TruncateEndValue(Ratio(stored.maxValue, stored.posEnd) * v.negEnd);
+  } else {
+    v.posEnd = stored.posEnd;
+    v.maxValue = stored.maxValue;
+  }
+  return v;
+}
+
+AxisValues DraggedValues(const GraphEntry& e, Axis axis, const AxisValues& stored) {
+  const auto mx = static_cast<float>(mainLoop.mouseX);
+  const auto my = static_cast<float>(mainLoop.mouseY);
+  switch (axis) {
+    case Axis::X: return ZoneValues(stored, mx - e.originX, e.originY - my, false);
+    case Axis::Y: return ZoneValues(stored, e.originY - my, mx - e.originX, false);
+    case Axis::Z: break;
+  }
+  const float dx = e.originX - mx;
+  const float dy = my - e.originY;
+  return ZoneValues(stored, (dx + dy) * kDiagonal, (dx - dy) * kZRescale, true);
+}
+
+struct Point {
+  float x;
+  float y;
+};
+
+// Where the axis ends lie for given lengths.
+Point PositiveEnd(const GraphEntry& e, Axis axis, float posEnd) {
+  switch (axis) {
+    case Axis::X: return {e.originX + posEnd, e.originY};
+    case Axis::Y: return {e.originX, e.originY - posEnd};
+    case Axis::Z: break;
+  }
+  const float zp = posEnd * kDiagonal;
+  return {e.originX - zp, e.originY + zp};
+}
+
+Point NegativeEnd(const GraphEntry& e, Axis axis, float negEnd) {
+  switch (axis) {
+    case Axis::X: return {e.originX + negEnd, e.originY};
+    case Axis::Y: return {e.originX, e.originY - negEnd};
+    case Axis::Z: break;
+  }
+  const float zn = negEnd * kDiagonal;
+  return {e.originX - zn, e.originY + zn};
+}
+
+void XorLabel(float x, float y, float value, std::int16_t mode) {
+  std::string text;
+  DrawLabel(RoundToInteger16(x), RoundToInteger16(y), 0, 0, text, value, mode);
+}
+
+// Draws the end labels by exclusive-or; drawing them twice at the same place removes them.
+void XorEndLabels(const GraphEntry& e, Axis axis, const AxisValues& v) {
+  const float ox = e.originX;
+  const float oy = e.originY;
+  switch (axis) {
+    case Axis::Y:
+      XorLabel(ox - 4, oy - v.posEnd, v.maxValue, 3);
+      if (v.negEnd != 0) XorLabel(ox - 4, oy - v.negEnd - 8, v.minValue, 3);
+      break;
+    case Axis::X:
+      XorLabel(ox + v.posEnd, oy + 4, v.maxValue, 3);
+      if (v.negEnd != 0) XorLabel(ox + v.negEnd, oy + 4, v.minValue, 1);
+      break;
+    case Axis::Z: {
+      const float zp = v.posEnd * kDiagonal;
+      const float zn = v.negEnd * kDiagonal;
+      XorLabel(ox - zp, oy + (zp - 8), v.maxValue, 3);
+      if (v.negEnd != 0) XorLabel(ox - zn, oy + zn, v.minValue, 1);
+      break;
+    }
+  }
+}
+
+void DrawAxisLine(const GraphEntry& e, Axis axis, const AxisValues& v, int colour) {
+  const Point from = NegativeEnd(e, axis, v.negEnd);
+  const Point to = PositiveEnd(e, axis, v.posEnd);
+  DrawLine(from.x, from.y, to.x, to.y, colour);
+}
+
+}  // namespace
+
+void ShowGraphTitle(std::int16_t graph, std::string_view caption) {
+  desktop.currentGraph = graph;
+  LocateCursor(1, 60);
+  PrintText(caption);
+  PrintText(GraphTitle(graph));
+}
+
+void ScanGraphHandles() {
+  for (int g = 0; g <= kGraphCount; ++g) {
+    if (mainLoop.leftButton != -1) return;
+    if (Entry(g).originX <= 0) continue;
+    // Each test reads the entry and the pointer afresh, so a handle found where an
+    // earlier drag of this graph ended is handled with the button already up.
+    const auto graph = static_cast<std::int16_t>(g);
+    if (Hit(Entry(g).originX, Entry(g).originY)) DragGraphOrigin(graph);
+    if (Hit(Entry(g).originX, Entry(g).originY - Entry(g).yPosEnd)) DragAxisEnd(graph, Axis::Y);
+    if (Hit(Entry(g).originX + Entry(g).xPosEnd, Entry(g).originY)) DragAxisEnd(graph, Axis::X);
+    const float zp = Entry(g).zPosEnd * kDiagonal;
+    if (Hit(Entry(g).originX - zp, Entry(g).originY + zp)) DragAxisEnd(graph, Axis::Z);
+  }
+}
+
+void DragGraphOrigin(std::int16_t graph) {
+  GraphEntry& e = Entry(graph);
+  mainLoop.mouseX = RoundToInteger16(e.originX);
+  mainLoop.mouseY = RoundToInteger16(e.originY);
+  ShowGraphTitle(graph, kOriginCaption);
+
+  // The block that holds the graph with its labels, as offsets from the origin.
+  const float zn = e.zNegEnd * kDiagonal;
+  const float zp = e.zPosEnd * kDiagonal;
+  float xn = e.xNegEnd;
+  float yn = e.yNegEnd;
+  float xp = e.xPosEnd;
+  float yp = e.yPosEnd;
+  if (yn == 0) yn = -12;
+  if (xp < -zn) xp = -zn + 32;
+  if (yp < -zn) yp = -zn;
+  if (zp > -xn) xn = -zp - 32;
+  if (zp > -yn) yn = -zp - 4;
+  MouseHideCursor();
+  if (xn == 0) xn = -32;
+
+  auto blockLeft = [&] {
+    const std::int16_t left = RoundToInteger16(static_cast<float>(mainLoop.mouseX) + xn);
+    return left < 0 ? std::int16_t{0} : left;
+  };
+  auto blockTop = [&] { return static_cast<float>(mainLoop.mouseY) - yp; };
+  std::int16_t left = blockLeft();
+  // A block that is partly off the screen or too large for the save buffer is not
+  // carried: the graph stays drawn where it was and lands where the button is released.
+  const bool carried = CanCarry(left, blockTop(), static_cast<float>(mainLoop.mouseX) + xp,
+                                static_cast<float>(mainLoop.mouseY) - yn);
+  if (carried) {
+    CaptureImage(left, blockTop(), static_cast<float>(mainLoop.mouseX) + xp, static_cast<float>(mainLoop.mouseY) - yn,
+                 images.screenSaveBuffer, 0);
+  }
+  auto putBlock = [&] {
+    if (carried) PutImage(left, blockTop(), images.screenSaveBuffer, 0, PutMode::PutXor);
+  };
+  auto acceptable = [&] {
+    const auto x = static_cast<float>(mainLoop.mouseX);
+    const auto y = static_cast<float>(mainLoop.mouseY);
+    return x + xn >= 4 && y - yp >= 9 && x + xp <= 638 && y - yn <= 348;
+  };
+
+  for (;;) {
+    if (mainLoop.leftButton != -1) {
+      e.originX = mainLoop.mouseX;
+      e.originY = mainLoop.mouseY;
+      RedrawDesktop();
+      MouseShowCursor();
+      return;
+    }
+    // The first put removes the graph from the screen, later ones the moved copy.
+    putBlock();
+    ReadMouse();
+    while (!acceptable()) {
+      ReadMouse();
+      if (mainLoop.leftButton != -1) {
+        // Dropped where the block would leave the desktop: the graph is deleted.
+        e.originX = -1.0f;
+        RedrawDesktop();
+        MouseShowCursor();
+        return;
+      }
+    }
+    left = blockLeft();
+    putBlock();
+  }
+}
+
+void DragAxisEnd(std::int16_t graph, Axis axis) {
+  GraphEntry& e = Entry(graph);
+  MouseHideCursor();
+  if (axis != Axis::Y) ShowGraphTitle(graph, kAxisCaption);
+  const AxisValues stored = StoredValues(e, axis);
+  AxisValues v = stored;
+  while (mainLoop.leftButton == -1) {
+    // The Z axis line is removed before its labels, the others after them.
+    if (axis == Axis::Z) DrawAxisLine(e, axis, v, 0);
+    XorEndLabels(e, axis, v);
+    if (axis != Axis::Z) DrawAxisLine(e, axis, v, 0);
+    ReadMouse();
+    v = DraggedValues(e, axis, stored);
+    DrawAxisLine(e, axis, v, 15);
+    XorEndLabels(e, axis, v);
+  }
+  StoreValues(e, axis, v);
+  RedrawDesktop();
+  MouseShowCursor();
+}
 
 }  // namespace quorvantix

@@ -1,10 +1,128 @@
-// Not built yet: placeholder so the program links.
+// Text item editing with the left button: the upper-left corner moves an item as
+// one captured image put by exclusive-or, the lower-right corner scales its box.
 #include "desktop/text_item_editing.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/main_loop.h"
+#include "desktop/drawing.h"
+#include "desktop/model.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+#include "ui/labels.h"
 
 namespace quorvantix {
 
-void ScanTextItems() {}
-void MoveTextItem(std::int16_t) {}
-void ResizeTextItem(std::int16_t) {}
+namespace {
+
+constexpr int kHandleReach = 8;  // a corner is hit strictly within this many pixels
+
+TextItem& Item(int slot) { return desktop.textItems[static_cast<std::size_t>(slot)]; }
+
+bool Hit(int hx, int hy) {
+  const int x = mainLoop.mouseX;
+  const int y = mainLoop.mouseY;
+  return hx - kHandleReach < x && x < hx + kHandleReach && hy - kHandleReach < y && y < hy + kHandleReach;
+}
+
+void ReadMouse() { MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton); }
+
+int TextLength(const TextItem& item) { return static_cast<int>(item.text.size()); }
+
+// Whether the box can be carried as one image: on the screen, corners in order, and
+// small enough for the save buffer.
+bool CanCarry(const TextItem& item) {
+  if (item.left < 0 || item.top < 0 || item.right < item.left || item.bottom < item.top) return false;
+  if (item.right >= kScreenWidth || item.bottom >= kScreenHeight) return false;
+  return ImageWords(item.right - item.left + 1, item.bottom - item.top + 1) <= kScreenSaveWords;
+}
+
+}  // namespace
+
+void ScanTextItems() {
+  const int count = std::min<int>(desktop.textItemCount, kTextItemSlots);
+  for (int i = 1; i <= count; ++i) {
+    if (mainLoop.leftButton != -1) return;
+    // The tests do not look at the text: a free slot with coordinates is grabbed too.
+    const auto slot = static_cast<std::int16_t>(i);
+    if (Hit(Item(i).left, Item(i).top)) MoveTextItem(slot);
+    if (Hit(Item(i).right, Item(i).bottom)) ResizeTextItem(slot);
+  }
+}
+
+void MoveTextItem(std::int16_t slot) {
+  TextItem& item = Item(slot);
+  MouseHideCursor();
+  mainLoop.mouseX = item.left;
+  mainLoop.mouseY = item.top;
+  if (item.right == 0) {
+    item.right = static_cast<std::int16_t>(item.left + 8 * TextLength(item));
+    item.bottom = static_cast<std::int16_t>(item.top + 7);
+  }
+  // An image that cannot be captured whole is not carried: the item stays drawn
+  // where it was and the desktop is repainted once it has landed.
+  const bool carried = CanCarry(item);
+  if (carried) CaptureImage(item.left, item.top, item.right, item.bottom, images.screenSaveBuffer, 0);
+  const int w = item.right - item.left;
+  const int h = item.bottom - item.top;
+  auto fits = [&] { return w + mainLoop.mouseX < kScreenWidth && h + mainLoop.mouseY < kScreenHeight; };
+
+  for (;;) {
+    if (mainLoop.leftButton != -1) {
+      if (fits()) {
+        item.right = static_cast<std::int16_t>(item.right - item.left + mainLoop.mouseX);
+        item.bottom = static_cast<std::int16_t>(item.bottom - item.top + mainLoop.mouseY);
+        item.left = mainLoop.mouseX;
+        item.top = mainLoop.mouseY;
+        // A carried item is already shown at its new place; the screen keeps the
+        // exclusive-or trail until the next repaint.
+        if (!carried) RedrawDesktop();
+      } else {
+        // Dropped where its box would leave the screen: the item is deleted.
+        item = TextItem{};
+        RedrawDesktop();
+      }
+      MouseShowCursor();
+      return;
+    }
+    ReadMouse();
+    if (fits()) {
+      if (carried) {
+        PutImage(item.left, item.top, images.screenSaveBuffer, 0, PutMode::PutXor);
+        PutImage(mainLoop.mouseX, mainLoop.mouseY, images.screenSaveBuffer, 0, PutMode::PutXor);
+      }
+      item.left = mainLoop.mouseX;
+      item.top = mainLoop.mouseY;
+      item.right = static_cast<std::int16_t>(w + mainLoop.mouseX);
+      item.bottom = static_cast<std::int16_t>(h + mainLoop.mouseY);
+    }
+  }
+}
+
+void ResizeTextItem(std::int16_t slot) {
+  TextItem& item = Item(slot);
+  MouseHideCursor();
+  std::string text = item.text;
+  const int length = TextLength(item);
+  mainLoop.mouseX = item.right;
+  mainLoop.mouseY = item.bottom;
+  while (mainLoop.leftButton == -1) {
+    FillBox(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, 0);
+    ReadMouse();
+    // Below the minimum the item shows the corner it had when the drag began.
+    if (mainLoop.mouseX < item.left + 8 * length || mainLoop.mouseY < item.top + 8) {
+      mainLoop.mouseX = item.right;
+      mainLoop.mouseY = item.bottom;
+    }
+    std::int16_t mode = 4;
+    DrawLabel(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, text, 0.0f, mode);
+  }
+  item.right = mainLoop.mouseX;
+  item.bottom = mainLoop.mouseY;
+  RedrawDesktop();
+  MouseShowCursor();
+}
 
 }  // namespace quorvantix

@@ -1,0 +1,145 @@
+// The window's pure conversions: the 4:3 picture, the pointer mapping and the
+// translation of typed text to code page 437.
+#include "platform/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace quorvantix {
+namespace {
+
+TEST(PictureTest, LargestCentredFourByThreeRectangle) {
+  struct Case {
+    int outputWidth, outputHeight;
+    PictureRect expected;
+  };
+  const Case cases[] = {
+      {1280, 960, {0, 0, 1280, 960}},      // the default window: no bands
+      {1920, 1080, {240, 0, 1440, 1080}},  // wide: bands left and right
+      {1000, 1000, {0, 125, 1000, 750}},   // tall: bands above and below
+      {641, 481, {0, 0, 641, 480}},        // odd sizes round down and stay inside
+      {0, 0, {0, 0, 0, 0}},                // a minimised window
+      {-5, 100, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.outputWidth) + " x " + std::to_string(c.outputHeight));
+    const PictureRect p = PictureInOutput(c.outputWidth, c.outputHeight);
+    EXPECT_EQ(p.x, c.expected.x);
+    EXPECT_EQ(p.y, c.expected.y);
+    EXPECT_EQ(p.width, c.expected.width);
+    EXPECT_EQ(p.height, c.expected.height);
+  }
+}
+
+// Every logical pixel, sampled at its centre the way the end-to-end tests do it,
+// maps back to itself; the window's first and last pixels are the screen's edges.
+TEST(PointerMappingTest, CentresRoundTripAndEdgesAreExact) {
+  struct Case {
+    int windowWidth, windowHeight, outputWidth, outputHeight;
+  };
+  const Case cases[] = {
+      {1280, 960, 1280, 960}, {640, 480, 640, 480},  {1920, 1080, 1920, 1080},
+      {1001, 777, 1001, 777}, {640, 480, 1280, 960},  // high-density output
+      {1500, 800, 1500, 800},                         // bands left and right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.windowWidth) + " x " + std::to_string(c.windowHeight) + " -> " +
+                 std::to_string(c.outputWidth) + " x " + std::to_string(c.outputHeight));
+    const PictureRect p = PictureInOutput(c.outputWidth, c.outputHeight);
+    const double outputPerWindowX = static_cast<double>(c.outputWidth) / c.windowWidth;
+    const double outputPerWindowY = static_cast<double>(c.outputHeight) / c.windowHeight;
+    auto mapX = [&](int windowX) {
+      return LogicalFromWindow(windowX, c.windowWidth, c.outputWidth, p.x, p.width, kScreenWidth);
+    };
+    auto mapY = [&](int windowY) {
+      return LogicalFromWindow(windowY, c.windowHeight, c.outputHeight, p.y, p.height, kScreenHeight);
+    };
+    int wrongColumns = 0;
+    for (int lx = 0; lx < kScreenWidth; ++lx) {
+      const double outputX = p.x + std::floor((lx + 0.5) * p.width / kScreenWidth);
+      if (mapX(static_cast<int>(std::floor(outputX / outputPerWindowX))) != lx) ++wrongColumns;
+    }
+    int wrongRows = 0;
+    for (int ly = 0; ly < kScreenHeight; ++ly) {
+      const double outputY = p.y + std::floor((ly + 0.5) * p.height / kScreenHeight);
+      if (mapY(static_cast<int>(std::floor(outputY / outputPerWindowY))) != ly) ++wrongRows;
+    }
+    EXPECT_EQ(wrongColumns, 0);
+    EXPECT_EQ(wrongRows, 0);
+    EXPECT_EQ(mapX(0), 0);
+    EXPECT_EQ(mapY(0), 0);
+    EXPECT_EQ(mapX(c.windowWidth - 1), kScreenWidth - 1);
+    EXPECT_EQ(mapY(c.windowHeight - 1), kScreenHeight - 1);
+    // Outside the window (a drag that left it) the nearest edge is reported.
+    EXPECT_EQ(mapX(-40), 0);
+    EXPECT_EQ(mapY(c.windowHeight + 40), kScreenHeight - 1);
+  }
+}
+
+TEST(PointerMappingTest, DegenerateSizesGiveTheOrigin) {
+  EXPECT_EQ(LogicalFromWindow(10, 0, 100, 0, 100, kScreenWidth), 0);
+  EXPECT_EQ(LogicalFromWindow(10, 100, 0, 0, 100, kScreenWidth), 0);
+  EXPECT_EQ(LogicalFromWindow(10, 100, 100, 0, 0, kScreenWidth), 0);
+}
+
+TEST(CodePage437Test, TypedCharacters) {
+  struct Case {
+    char32_t codePoint;
+    int code;
+  };
+  const Case cases[] = {
+      {U'A', 65},       {U'~', 126},      {U' ', 32},          {U'\u00E9', 130}, {U'\u00C7', 128},
+      {U'\u00BD', 171}, {U'\u2591', 176}, {U'\u2588', 219},    {U'\u00A0', 255}, {U'\u2665', 3},
+      {U'\u2302', 127}, {U'\u00DF', 225}, {U'\u03B2', 225},    {U'\u03BC', 230}, {U'\u20AC', -1},
+      {U'\n', -1},      {U'\x7F', -1},    {U'\U0001F600', -1}, {U'\0', -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
+    EXPECT_EQ(CodePage437FromUnicode(c.codePoint), c.code);
+  }
+}
+
+TEST(CodePage437Test, EveryCodeWithACharacterIsReachable) {
+  for (int code = 1; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(CodePage437FromUnicode(kCodePage437Unicode[static_cast<std::size_t>(code)]), code);
+  }
+}
+
+TEST(CodePage437Test, Utf8TextDropsWhatHasNoCodeAndMalformedBytes) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ascii and accents", "H\xC3\xA9\xC2\xBD", "H\x82\xAB"},
+      {"box drawing", "\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},
+      {"no code",
+       "\xE2\x82\xAC"
+       "x\xF0\x9F\x98\x80",
+       "x"},
+      {"stray bytes",
+       "a\xFF"
+       "b\x80"
+       "c",
+       "abc"},
+      {"sequence cut short",
+       "\xC3"
+       "A",
+       "A"},
+      {"truncated at the end", "a\xE2\x95", "a"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CodePage437FromUtf8(c.utf8), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace quorvantix

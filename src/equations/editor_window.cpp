@@ -1,9 +1,396 @@
-// Not built yet: placeholder so the program links.
+// The equation editor: a framed black window whose text is put from the character
+// images by exclusive-or under a block cursor, with its own menus, and moved and
+// resized by the mouse at its top-left and bottom-right corners.
 #include "equations/editor_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "desktop/model.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+#include "ui/menu_bar.h"
 
 namespace quorvantix {
 
 EquationWindowState equationWindow;
-void EditEquations(std::int16_t&, std::int16_t&, std::int16_t&, std::int16_t&, std::string&, std::int16_t& result) { result = kEditorLeave; }
+
+namespace {
+
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kTab = 9;
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kEscape = 27;
+constexpr int kCursorImage = 219;  // the full block
+constexpr int kCornerReach = 8;    // a press this close to a corner grabs it
+constexpr int kMinimumExtent = 16;
+constexpr int kMenuBarHeight = 8;
+constexpr int kFrameColour = 11;
+constexpr int kResizeFrameColour = 7;
+// The cursor index is 16-bit and may stand one past the last character.
+constexpr std::size_t kMaxTextLength = 32766;
+
+// The editor's menus by column; column 5 is a message, not a menu.
+constexpr std::array<std::array<std::string_view, 3>, 6> kEditorMenus = {{
+    {},
+    {" Equations  ", " Erase      ", ""},
+    {" CleanScreen", " Confirm    ", ""},
+    {" Window     ", " Graphs     ", ""},
+    {"-Calculus   ", "-Derivative ", "-Integral   "},
+    {"Click on Graphs to Plot", "", ""},
+}};
+constexpr std::int16_t kEditorMenuCount = 5;
+
+// A position in the text counted in rows (carriage returns) and columns from 0.
+struct TextCell {
+  int row = 0;
+  int column = 0;
+  bool operator==(const TextCell&) const = default;
+};
+
+// One opening of the editor. The view's first row and column scroll so that the
+// cursor is always inside the window.
+struct EditorSession {
+  std::int16_t& left;
+  std::int16_t& top;
+  std::int16_t& right;
+  std::int16_t& bottom;
+  std::string& text;
+  std::int16_t cursorIndex = 1;  // 1 .. length + 1
+  std::string pendingKeyText;
+  std::string shownText;
+  int topRow = 0;
+  int leftColumn = 0;
+  bool cursorShown = false;  // whether the block is on the screen at cursorX, cursorY
+  int cursorX = 0;
+  int cursorY = 0;
+};
+
+// Text rows and columns of 8 x 8 cells that fit inside the frame: the pen starts 2
+// pixels inside, and a cell may reach no closer than 2 pixels to the far edges.
+int RowsShown(const EditorSession& s) {
+  const int room = s.bottom - s.top - 11;
+  return room < 0 ? 0 : room / kCellSize + 1;
+}
+
+int ColumnsShown(const EditorSession& s) {
+  const int room = s.right - s.left - 11;
+  return room < 0 ? 0 : room / kCellSize + 1;
+}
+
+// Puts a sprite by exclusive-or when the whole image lies inside the window's frame
+// and on the screen; wider images (the ball faces behind codes 128..164) near an
+// edge are left out rather than drawn over the frame or off the screen.
+void PutInsideWindow(const EditorSession& s, int x, int y, int slot) {
+  const auto index = static_cast<std::size_t>(SpriteIndex(slot));
+  const int width = images.spriteStore[index];
+  const int height = images.spriteStore[index + 1];
+  if (x <= s.left || y <= s.top || x + width > s.right || y + height > s.bottom) return;
+  if (x < 0 || y < 0 || x + width > kScreenWidth || y + height > kScreenHeight) return;
+  PutImage(x, y, images.spriteStore, SpriteIndex(slot), PutMode::PutXor);
+}
+
+// The cell of the character at a 1-based index; an index past the end gives the
+// cell after the last character.
+TextCell CellOf(const std::string& text, int index) {
+  TextCell cell;
+  const int end = std::clamp(index, 1, static_cast<int>(text.size()) + 1) - 1;
+  for (int i = 0; i < end; ++i) {
+    if (static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) == kCarriageReturn) {
+      ++cell.row;
+      cell.column = 0;
+    } else {
+      ++cell.column;
+    }
+  }
+  return cell;
+}
+
+bool CellInView(const EditorSession& s, TextCell cell) {
+  const int row = cell.row - s.topRow;
+  const int column = cell.column - s.leftColumn;
+  return row >= 0 && row < RowsShown(s) && column >= 0 && column < ColumnsShown(s);
+}
+
+int CellX(const EditorSession& s, TextCell cell) { return s.left + 2 + kCellSize * (cell.column - s.leftColumn); }
+int CellY(const EditorSession& s, TextCell cell) { return s.top + 2 + kCellSize * (cell.row - s.topRow); }
+
+// Scrolls the view so that the cursor's cell is shown; true when the view moved.
+bool KeepCursorInView(EditorSession& s) {
+  const TextCell cursor = CellOf(s.text, s.cursorIndex);
+  const int oldTop = s.topRow;
+  const int oldLeft = s.leftColumn;
+  const int rows = RowsShown(s);
+  const int columns = ColumnsShown(s);
+  if (rows > 0) {
+    if (cursor.row < s.topRow) s.topRow = cursor.row;
+    if (cursor.row >= s.topRow + rows) s.topRow = cursor.row - rows + 1;
+  }
+  if (columns > 0) {
+    if (cursor.column < s.leftColumn) s.leftColumn = cursor.column;
+    if (cursor.column >= s.leftColumn + columns) s.leftColumn = cursor.column - columns + 1;
+  }
+  return s.topRow != oldTop || s.leftColumn != oldLeft;
+}
+
+void PutCursorBlock(EditorSession& s) {
+  const TextCell cursor = CellOf(s.text, s.cursorIndex);
+  s.cursorShown = CellInView(s, cursor);
+  if (!s.cursorShown) return;
+  s.cursorX = CellX(s, cursor);
+  s.cursorY = CellY(s, cursor);
+  PutInsideWindow(s, s.cursorX, s.cursorY, kCursorImage);
+}
+
+void DrawWindow(EditorSession& s) {
+  MouseHideCursor();
+  FillBox(s.left, s.top, s.right, s.bottom, 0);
+  DrawBox(s.left, s.top, s.right, s.bottom, kFrameColour);
+  TextCell cell;
+  for (const char c : s.text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == kCarriageReturn) {
+      ++cell.row;
+      cell.column = 0;
+      continue;
+    }
+    if (CellInView(s, cell)) PutInsideWindow(s, CellX(s, cell), CellY(s, cell), code);
+    ++cell.column;
+  }
+  PutCursorBlock(s);
+  s.shownText = s.text;
+  MouseShowCursor();
+}
+
+void RedrawCursor(EditorSession& s) {
+  MouseHideCursor();
+  if (s.cursorShown) PutInsideWindow(s, s.cursorX, s.cursorY, kCursorImage);
+  PutCursorBlock(s);
+  MouseShowCursor();
+}
+
+// After a key: the whole window when the text or the view changed, else the cursor.
+void Refresh(EditorSession& s) {
+  const bool viewMoved = KeepCursorInView(s);
+  if (viewMoved || s.text != s.shownText) {
+    DrawWindow(s);
+  } else {
+    RedrawCursor(s);
+  }
+}
+
+void WriteEditorMenus() {
+  for (auto& column : menus.menuTable) {
+    for (auto& entry : column) entry.clear();
+  }
+  for (std::size_t m = 1; m < kEditorMenus.size(); ++m) {
+    for (std::size_t r = 0; r < kEditorMenus[m].size(); ++r) menus.menuTable[m][r] = std::string(kEditorMenus[m][r]);
+  }
+}
+
+void OpenEditor(EditorSession& s) {
+  LocateCursor(1, 1);
+  PrintText(std::string(kTextColumns, ' '));
+  WriteEditorMenus();
+  MouseHideCursor();
+  SetTextColor(kFrameColour, 0);
+  LocateCursor(1, 1);
+  for (int m = 1; m <= kEditorMenuCount; ++m) PrintText(menus.menuTable[static_cast<std::size_t>(m)][0]);
+  SetTextColor(15, 0);
+  DrawLine(0, kMenuBarHeight, kScreenWidth - 1, kMenuBarHeight);
+  MouseShowCursor();
+  s.cursorIndex = 1;
+  DrawWindow(s);
+  s.pendingKeyText.clear();
+}
+
+// Up and Down: the character in the same column one row up or down, walking the
+// text without cutting long rows. Where that row has no character in the column,
+// the cursor stays.
+void SearchVertically(EditorSession& s, int rowStep) {
+  const TextCell cursor = CellOf(s.text, s.cursorIndex);
+  const TextCell target{std::max(cursor.row + rowStep, 0), cursor.column};
+  TextCell cell;
+  for (std::size_t i = 0; i < s.text.size(); ++i) {
+    if (static_cast<unsigned char>(s.text[i]) == kCarriageReturn) {
+      ++cell.row;
+      cell.column = 0;
+      continue;
+    }
+    if (cell == target) {
+      s.cursorIndex = static_cast<std::int16_t>(i + 1);
+      return;
+    }
+    ++cell.column;
+  }
+}
+
+void HandleExtendedKey(EditorSession& s, char scanCode) {
+  const int length = static_cast<int>(s.text.size());
+  switch (scanCode) {
+    case kScanLeft:
+      s.cursorIndex = static_cast<std::int16_t>(std::max(s.cursorIndex - 1, 1));
+      break;
+    case kScanRight:
+      s.cursorIndex = static_cast<std::int16_t>(std::min(s.cursorIndex + 1, length + 1));
+      break;
+    case kScanHome:
+      s.cursorIndex = 1;
+      break;
+    case kScanEnd:
+      while (s.cursorIndex <= length &&
+             static_cast<unsigned char>(s.text[static_cast<std::size_t>(s.cursorIndex - 1)]) != kCarriageReturn) {
+        ++s.cursorIndex;
+      }
+      break;
+    case kScanUp:
+      SearchVertically(s, -1);
+      break;
+    case kScanDown:
+      SearchVertically(s, 1);
+      break;
+    case kScanDelete:
+      if (s.cursorIndex <= length) s.text.erase(static_cast<std::size_t>(s.cursorIndex - 1), 1);
+      break;
+    default:
+      break;
+  }
+}
+
+// Handles one key; false when it is Esc, which leaves the editor.
+bool HandleKey(EditorSession& s) {
+  const int length = static_cast<int>(s.text.size());
+  // An emptied text (Equations → Erase) leaves the cursor where it was until a key.
+  s.cursorIndex = static_cast<std::int16_t>(std::clamp(static_cast<int>(s.cursorIndex), 1, length + 1));
+  const std::string& key = s.pendingKeyText;
+  if (key.size() >= 2) {
+    HandleExtendedKey(s, key[1]);
+  } else {
+    const auto code = static_cast<unsigned char>(key[0]);
+    if (code == kEscape) return false;
+    if (code == kBackspace) {
+      if (s.cursorIndex > 1) {
+        s.text.erase(static_cast<std::size_t>(s.cursorIndex - 2), 1);
+        --s.cursorIndex;
+      }
+    } else if (code >= kCarriageReturn && s.text.size() < kMaxTextLength) {
+      s.text.insert(static_cast<std::size_t>(s.cursorIndex - 1), 1, key[0]);
+      ++s.cursorIndex;
+    }
+  }
+  Refresh(s);
+  return true;
+}
+
+// Drags the window by its top-left corner, its captured image travelling by
+// exclusive-or. A window taller than the save buffer holds travels as its top part.
+void MoveWindow(EditorSession& s, std::int16_t& button) {
+  MouseHideCursor();
+  int px = s.left;
+  int py = s.top;
+  const int w = s.right - s.left;
+  const int h = s.bottom - s.top;
+  int rows = h + 1;
+  while (rows > 0 && ImageWords(w + 1, rows) > static_cast<int>(images.screenSaveBuffer.size())) --rows;
+  const bool travels = w >= 0 && rows > 0 && px >= 0 && py >= 0 && px + w < kScreenWidth &&
+                       py + rows <= kScreenHeight;
+  if (travels) CaptureImage(px, py, px + w, py + rows - 1, images.screenSaveBuffer, 0);
+  std::int16_t x = 0, y = 0, rightButton = 0;
+  while (button != 0) {
+    if (travels) PutImage(px, py, images.screenSaveBuffer, 0, PutMode::PutXor);
+    MouseStatus(y, x, button, rightButton);
+    if (y > kMenuBarHeight && w + x < kScreenWidth && h + y < kScreenHeight) {
+      px = x;
+      py = y;
+    }
+    if (travels) PutImage(px, py, images.screenSaveBuffer, 0, PutMode::PutXor);
+  }
+  s.left = static_cast<std::int16_t>(px);
+  s.top = static_cast<std::int16_t>(py);
+  s.right = static_cast<std::int16_t>(px + w);
+  s.bottom = static_cast<std::int16_t>(py + h);
+  MouseShowCursor();
+}
+
+// Drags the bottom-right corner, showing the new frame in colour 7.
+void ResizeWindow(EditorSession& s, std::int16_t& button) {
+  MouseHideCursor();
+  int qx = s.right;
+  int qy = s.bottom;
+  std::int16_t x = 0, y = 0, rightButton = 0;
+  while (button != 0) {
+    FillBox(s.left, s.top, qx, qy, 0);
+    MouseStatus(y, x, button, rightButton);
+    if (s.left + kMinimumExtent < x && s.top + kMinimumExtent < y && x < kScreenWidth && y < kScreenHeight) {
+      qx = x;
+      qy = y;
+    }
+    DrawBox(s.left, s.top, qx, qy, kResizeFrameColour);
+  }
+  s.right = static_cast<std::int16_t>(qx);
+  s.bottom = static_cast<std::int16_t>(qy);
+  MouseShowCursor();
+}
+
+}  // namespace
+
+void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
+                   std::int16_t& result) {
+  EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0};
+  OpenEditor(s);
+  std::int16_t count = kEditorMenuCount;
+  std::int16_t menu = 0, item = 0;
+  std::int16_t x = 0, y = 0, button = 0, rightButton = 0;
+  for (;;) {
+    if (s.pendingKeyText.size() == 1 && static_cast<unsigned char>(s.pendingKeyText[0]) == kTab) {
+      result = kEditorPlot;
+      return;
+    }
+    MouseStatus(y, x, button, rightButton);
+    while (button != 0) {
+      if (y < kMenuBarHeight) {
+        PollMenuBar(count, button, x, y, menu, item);
+        if (item == 1 && menu == 3) {
+          result = kEditorLeave;
+          return;
+        }
+        if (item == 1 && menu == 2) {
+          result = kEditorRepaint;
+          return;
+        }
+        if (item == 1 && menu == 1) {
+          s.text.clear();
+          KeepCursorInView(s);
+          DrawWindow(s);
+        }
+        menu = 0;
+        item = 0;
+        MouseStatus(y, x, button, rightButton);
+        continue;
+      }
+      if (std::abs(x - s.left) < kCornerReach && std::abs(y - s.top) < kCornerReach) {
+        MoveWindow(s, button);
+        result = kEditorRepaint;
+        return;
+      }
+      if (std::abs(x - s.right) < kCornerReach && std::abs(y - s.bottom) < kCornerReach) {
+        ResizeWindow(s, button);
+        result = kEditorRepaint;
+        return;
+      }
+      // A click anywhere else, inside the window too, plots.
+      result = kEditorPlot;
+      return;
+    }
+    if (!s.pendingKeyText.empty() && !HandleKey(s)) {
+      result = kEditorLeave;
+      return;
+    }
+    s.pendingKeyText = ReadKey();
+  }
+}
 
 }  // namespace quorvantix

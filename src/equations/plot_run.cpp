@@ -1,10 +1,203 @@
-// Not built yet: placeholder so the program links.
+// The plot run: the editor, then the parse, a first pass and the animation steps,
+// with each line's point drawn as a segment, a moving character or a rolling ball.
 #include "equations/plot_run.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "desktop/drawing.h"
+#include "desktop/model.h"
+#include "equations/editor_window.h"
+#include "equations/evaluator.h"
+#include "equations/language.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/numbers.h"
+#include "platform/screen.h"
+#include "ui/menu_bar.h"
 
 namespace quorvantix {
 
 PlotRunState plotRun;
-void RunPlot() {}
-void PlotLineEnd(std::int16_t, std::int16_t) {}
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr float kZDiagonal = 0.7071068f;
+constexpr double kSecondsPerDay = 86400.0;
+
+// Points are drawn only strictly inside this area.
+constexpr float kVisibleLeft = 8;
+constexpr float kVisibleRight = 631;
+constexpr float kVisibleTop = 8;
+constexpr float kVisibleBottom = 342;
+
+bool Visible(float x, float y) {
+  return x > kVisibleLeft && x < kVisibleRight && y > kVisibleTop && y < kVisibleBottom;
+}
+
+float& Variable(int slot) { return language.variableValues[static_cast<std::size_t>(slot)]; }
+
+// The clock as the run reads it. The timer counts seconds since midnight, so a
+// reading below the previous one means midnight has passed: the time origin moves
+// back a day and T keeps counting up. Every run sets lastReading before it reads.
+double lastReading = 0;
+
+double ReadRunClock() {
+  const double now = TimerSeconds();
+  if (now < lastReading) plotRun.timeOrigin = static_cast<float>(plotRun.timeOrigin - kSecondsPerDay);
+  lastReading = now;
+  return now;
+}
+
+// Starts the run's time count at the current reading.
+void StartClock() {
+  lastReading = TimerSeconds();
+  plotRun.timeOrigin = static_cast<float>(lastReading);
+}
+
+// One evaluation pass. An assignment to T inside it sets the time origin from a
+// fresh timer reading; the wrap check then restarts from there.
+void EvaluatePass() {
+  evaluator.lineGraph = 0;
+  const float originBefore = plotRun.timeOrigin;
+  EvaluateTokens();
+  if (plotRun.timeOrigin != originBefore) {
+    lastReading = TimerSeconds();
+  } else {
+    ReadRunClock();
+  }
+}
+
+void SplitConstantsLine() {
+  const std::string& text = language.equationLines;
+  if (!text.empty() && text[0] == '!') {
+    const std::size_t end = text.find(kCarriageReturn, 1);
+    plotRun.constantsLine = text.substr(1, end);
+    plotRun.equationBody = text.substr(end + 1);
+  } else {
+    plotRun.constantsLine.clear();
+    plotRun.equationBody = text;
+  }
+}
+
+void ResetGraphVariables() {
+  for (int g = 0; g < kGraphCount; ++g) Variable(kSlotX + g) = desktop.graphs[static_cast<std::size_t>(g)].xMinValue;
+  for (int slot = kSlotY; slot < kSlotT; ++slot) Variable(slot) = 0;
+  Variable(kSlotT) = 0;
+}
+
+// Parses, evaluates once without animation and animates until X passes graph O's
+// maximum or a key is pressed. False after a syntax error, which skips the animation.
+bool PlotEquations() {
+  MouseHideCursor();
+  LocateCursor(1, 49);
+  PrintText("Plotting...Press Space to Halt");
+  std::string& text = language.equationLines;
+  if (text.empty() || text.back() != kCarriageReturn) text += kCarriageReturn;
+  SplitConstantsLine();
+  ResetGraphVariables();
+
+  const GraphEntry& graphO = desktop.graphs[0];
+  if (!plotRun.constantsLine.empty()) {
+    ParseEquations(plotRun.constantsLine);
+    if (language.tokens.count == 0) return false;
+    StartClock();
+    plotRun.animating = 0;
+    EvaluatePass();
+  }
+  ParseEquations(plotRun.equationBody);
+  if (language.tokens.count == 0) return false;
+
+  MouseHideCursor();
+  StartClock();
+  plotRun.animating = 0;
+  EvaluatePass();
+
+  plotRun.animating = 1;
+  plotRun.xStep = Variable(kSlotX) == graphO.xMinValue ? (graphO.xMaxValue - graphO.xMinValue) / 100.0f : 0.0f;
+  Variable(kSlotT) = 0;
+  StartClock();
+  while (Variable(kSlotX) <= graphO.xMaxValue) {
+    if (!ReadKey().empty()) break;
+    Variable(kSlotX) += plotRun.xStep;
+    Variable(kSlotT) = static_cast<float>(ReadRunClock() - plotRun.timeOrigin);
+    EvaluatePass();
+  }
+  return true;
+}
+
+}  // namespace
+
+void RunPlot() {
+  for (;;) {
+    MouseShowCursor();
+    EditEquations(equationWindow.windowLeft, equationWindow.windowTop, equationWindow.windowRight,
+                  equationWindow.windowBottom, language.equationLines, plotRun.editorResult);
+    if (plotRun.editorResult == kEditorRepaint) {
+      MouseShowCursor();
+      plotRun.editorResult = 0;
+      RedrawDesktop();
+      continue;
+    }
+    if (plotRun.editorResult != kEditorPlot) {
+      MouseShowCursor();
+      plotRun.editorResult = 0;
+      RedrawDesktop();
+      DrawMenuBar();
+      return;
+    }
+    if (PlotEquations()) MouseShowCursor();
+  }
+}
+
+void PlotLineEnd(std::int16_t line, std::int16_t graph) {
+  // Lines without point memory (past 50) and graph numbers outside 0..9 draw nothing.
+  if (line < 1 || line > kPointMemoryLines || graph < 0 || graph >= kGraphCount) {
+    Variable(kSlotDraw) = 0;
+    return;
+  }
+  const auto r = static_cast<std::size_t>(line);
+  const GraphEntry& g = desktop.graphs[static_cast<std::size_t>(graph)];
+  float x = Variable(kSlotX + graph) * g.xScale + g.originX;
+  float y = Variable(kSlotY + graph) * g.yScale + g.originY;
+  // Any zPosEnd but 0 applies Z, so a graph switched back to 2-D keeps its last zScale.
+  if (g.zPosEnd != 0) {
+    const float d = Variable(kSlotZ + graph) * g.zScale;
+    x -= d * kZDiagonal;
+    y += d * kZDiagonal;
+  }
+  float& previousX = plotRun.previousX[r];
+  float& previousY = plotRun.previousY[r];
+  const bool currentVisible = Visible(x, y);
+  const bool previousVisible = Visible(previousX, previousY);
+  const bool erasePrevious = plotRun.animating == 1 && previousVisible;
+  const float draw = Variable(kSlotDraw);
+
+  if (draw < 0) {
+    // A face for every 10 units of DRAW, the 36 faces repeating every 360.
+    const double turns = std::fmod(std::floor(-draw / 10.0) + 9.0, 36.0);
+    const int face = kFirstBallFace + static_cast<int>(turns);
+    if (erasePrevious) {
+      PutImage(previousX - 7, previousY - 6, images.spriteStore, SpriteIndex(static_cast<int>(plotRun.ballImage[r])),
+               PutMode::PutXor);
+    }
+    if (currentVisible) PutImage(x - 7, y - 6, images.spriteStore, SpriteIndex(face), PutMode::PutXor);
+    plotRun.ballImage[r] = static_cast<float>(face);
+  } else if (draw > 0) {
+    std::int16_t code = 0;
+    if (!ToInteger16(draw, code)) return;
+    const int image = code % 256;
+    // The image erased is the one for the current DRAW value.
+    if (erasePrevious) PutImage(previousX - 4, previousY - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
+    if (currentVisible) PutImage(x - 4, y - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
+  } else if (plotRun.animating == 1 && previousVisible && currentVisible) {
+    DrawLine(previousX, previousY, x, y);
+  }
+  Variable(kSlotDraw) = 0;
+  previousX = x;
+  previousY = y;
+}
 
 }  // namespace quorvantix

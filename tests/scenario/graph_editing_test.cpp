@@ -1,0 +1,265 @@
+// Graph editing with the mouse: origin drags and deletion, axis-end drags by zone,
+// the captions on the menu bar row, and blocks too large to carry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "desktop/model.h"
+#include "platform/errors.h"
+#include "platform/screen.h"
+#include "support/desktop_script.h"
+#include "support/scenario.h"
+
+namespace quorvantix {
+namespace {
+
+using testing::ChooseMenuItem;
+using testing::ProgramTest;
+
+struct Drag {
+  int x1, y1, x2, y2;
+};
+
+// What the desktop holds before the drags of a case.
+enum class Start { StartUp, NewGraph, MultiGraph };
+
+void Prepare(HeadlessHost& host, Start start) {
+  host.Key("a");
+  if (start == Start::NewGraph) ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  if (start == Start::MultiGraph) ChooseMenuItem(host, testing::kFileMenu, testing::kMultiGraphItem);
+}
+
+class GraphEditingTest : public ProgramTest {
+ protected:
+  // A fresh program and host for the next row of a table.
+  void Restart() {
+    host = HeadlessHost{};
+    SetUp();
+  }
+};
+
+TEST_F(GraphEditingTest, OriginDragMovesTheGraphToWholePixels) {
+  host.Key("a");
+  host.Drag(101, 226, 201, 261);
+  RunProgram();
+  const GraphEntry& o = desktop.graphs[0];
+  EXPECT_EQ(o.originX, 201);
+  EXPECT_EQ(o.originY, 261);
+  EXPECT_EQ(o.xPosEnd, 350);
+  EXPECT_EQ(o.yPosEnd, 200);
+  EXPECT_EQ(desktop.currentGraph, 0);
+  EXPECT_EQ(LastErrorRaised(), 0);
+  // Repainted at the new place only.
+  EXPECT_EQ(ReadPixel(400, 261), 15);
+  EXPECT_EQ(ReadPixel(201, 100), 15);
+  EXPECT_EQ(testing::CountPixels(100, 225, 190, 225, 15), 0);
+  EXPECT_TRUE(host.PointerVisible());
+}
+
+TEST_F(GraphEditingTest, ReleasePointsDecideBetweenMoveAndDeletion) {
+  // Graph O's block reaches 32 pixels left of the origin, 200 up, 350 right, 12 down.
+  struct Case {
+    int x, y;
+    bool kept;
+  };
+  const Case cases[] = {
+      {36, 225, true},  {35, 225, false},  {200, 209, true},  {200, 208, false},
+      {288, 225, true}, {289, 225, false}, {200, 336, true}, {200, 337, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    Restart();
+    host.Key("a");
+    host.Drag(100, 225, c.x, c.y);
+    RunProgram();
+    if (c.kept) {
+      EXPECT_EQ(desktop.graphs[0].originX, c.x);
+      EXPECT_EQ(desktop.graphs[0].originY, c.y);
+    } else {
+      EXPECT_EQ(desktop.graphs[0].originX, -1);
+      EXPECT_EQ(testing::CountPixels(0, 9, 639, 349, 15), 0);  // nothing left on the desktop
+    }
+    EXPECT_EQ(LastErrorRaised(), 0);
+  }
+}
+
+TEST_F(GraphEditingTest, ADeletedGraphOIsTheFirstSlotAddGraphReuses) {
+  host.Key("a");
+  host.Drag(100, 225, 10, 225);
+  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  RunProgram();
+  const GraphEntry& o = desktop.graphs[0];
+  EXPECT_EQ(o.originX, 20);
+  EXPECT_EQ(o.originY, 30);
+  EXPECT_EQ(o.zPosEnd, -1);
+  EXPECT_EQ(desktop.graphs[1].originX, -1);
+  EXPECT_EQ(desktop.currentGraph, 0);
+}
+
+struct AxisCase {
+  const char* name;
+  Start start;
+  std::vector<Drag> drags;
+  int graph;
+  char axis;
+  float posEnd, negEnd, maxValue, minValue, scale;
+};
+
+// Graph O at start-up: origin (100, 225), Y end (100, 25), X end (450, 225).
+// The new graph: origin (20, 30), its 2-D Z end 0.7 pixels up and right of it.
+// Graph 1 of the multi-graph example: origin (375, 150), Z end (304.3, 220.7).
+const AxisCase kAxisCases[] = {
+    {"XPositive", Start::StartUp, {{450, 225, 500, 215}}, 0, 'X', 400, 0, 110, 0, 400.0f / 110},
+    {"XPositiveZeroValueBecomesOne", Start::StartUp, {{450, 225, 500, 325}}, 0, 'X', 400, 0, 1, 0, 400},
+    {"XNegative", Start::StartUp, {{450, 225, 50, 225}}, 0, 'X', 350, -50, 100, -14, 3.5f},
+    {"XNearOriginRemovesTheNegativeHalf", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 108, 225}}, 0, 'X', 350, 0,
+     100, 0, 3.5f},
+    // R(-2.57) = -2.5: -50 * 18 / 350.
+    {"XTruncatesToOneDecimalAboveMinusTen", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 450, 307}}, 0, 'X', 350,
+     -50, 18, -2.5f, 350.0f / 18},
+    // R(-12.71) = -12: -50 * 89 / 350.
+    {"XTruncatesToWholeBelowMinusTen", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 450, 236}}, 0, 'X', 350, -50,
+     89, -12, 350.0f / 89},
+    // R(3.9) = 3: -50 * -24 / 308.
+    {"XTruncatesPositiveToWhole", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 408, 349}}, 0, 'X', 308, -50, -24,
+     3, 308.0f / -24},
+    {"YPositive", Start::StartUp, {{100, 25, 130, 50}}, 0, 'Y', 175, 0, 130, 0, -175.0f / 130},
+    {"YPositiveZeroValueBecomesOne", Start::StartUp, {{100, 25, 0, 50}}, 0, 'Y', 175, 0, 1, 0, -175},
+    {"YNegative", Start::StartUp, {{100, 25, 100, 300}}, 0, 'Y', 200, -75, 100, -37, -2},
+    {"YNearOrigin", Start::StartUp, {{100, 25, 100, 300}, {100, 25, 100, 220}}, 0, 'Y', 200, 0, 100, 0, -2},
+    {"YPositiveKeepsTheNegativeHalf", Start::StartUp, {{100, 25, 100, 300}, {100, 25, 100, 125}}, 0, 'Y', 100, -75,
+     100, -75, -1},
+    {"ZOfA2DGraphTurnsIt3D", Start::NewGraph, {{24, 30, 0, 50}}, 1, 'Z', 28.28428f, 0, 1, 0, 28.28428f},
+    {"ZPositive", Start::MultiGraph, {{304, 221, 290, 235}}, 1, 'Z', 120.20819f, -100, 100, -83, 1.2020819f},
+    {"ZAcrossAddsToTheValue", Start::MultiGraph, {{304, 221, 300, 215}}, 1, 'Z', 98.99498f, -100, 114, -115,
+     98.99498f / 114},
+    {"ZNegative", Start::MultiGraph, {{304, 221, 420, 105}}, 1, 'Z', 100, -63.63963f, 100, -63, 1},
+    {"ZNearOrigin", Start::MultiGraph, {{304, 221, 372, 153}}, 1, 'Z', 100, 0, 100, 0, 1},
+};
+
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
+
+class AxisEndTest : public ProgramTest, public ::testing::WithParamInterface<AxisCase> {};
+
+TEST_P(AxisEndTest, ReleasePointSetsTheFourValuesAndTheScale) {
+  const AxisCase& c = GetParam();
+  Prepare(host, c.start);
+  for (const Drag& d : c.drags) host.Drag(d.x1, d.y1, d.x2, d.y2);
+  RunProgram();
+  const GraphEntry& e = desktop.graphs[static_cast<std::size_t>(c.graph)];
+  struct Values {
+    float posEnd, negEnd, maxValue, minValue, scale;
+  };
+  const Values got = c.axis == 'X'   ? Values{e.xPosEnd, e.xNegEnd, e.xMaxValue, e.xMinValue, e.xScale}
+                     : c.axis == 'Y' ? Values{e.yPosEnd, e.yNegEnd, e.yMaxValue, e.yMinValue, e.yScale}
+                                     : Values{e.zPosEnd, e.zNegEnd, e.zMaxValue, e.zMinValue, e.zScale};
+  EXPECT_FLOAT_EQ(got.posEnd, c.posEnd);
+  EXPECT_FLOAT_EQ(got.negEnd, c.negEnd);
+  EXPECT_FLOAT_EQ(got.maxValue, c.maxValue);
+  EXPECT_FLOAT_EQ(got.minValue, c.minValue);
+  EXPECT_FLOAT_EQ(got.scale, c.scale);
+  EXPECT_EQ(LastErrorRaised(), 0);
+  EXPECT_TRUE(host.PointerVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, AxisEndTest, ::testing::ValuesIn(kAxisCases),
+                         [](const ::testing::TestParamInfo<AxisCase>& row) { return std::string(row.param.name); });
+
+TEST_F(GraphEditingTest, AxisDragRepaintsTheAxisWithItsNewEndLabel) {
+  host.Key("a");
+  host.Drag(450, 225, 500, 215);
+  RunProgram();
+  EXPECT_EQ(ReadPixel(495, 225), 15);
+  EXPECT_EQ(ReadPixel(505, 225), 0);
+  // " 110" ends just left of the new end, under the axis; the old " 100" is gone.
+  EXPECT_EQ(testing::TextAt(468, 229, 4), " 110");
+  EXPECT_EQ(testing::CountPixels(418, 229, 449, 236, 15), 0);
+}
+
+// The caption a drag prints on the menu bar row is seen while the button is still
+// down: each script here ends in the middle of the drag.
+TEST_F(GraphEditingTest, DragsPrintTheirCaptionFromColumn60) {
+  struct Case {
+    const char* name;
+    int x, y;  // the handle of graph 1, moved to (300, 100) with its origin
+    const char* rowEnd;  // row 1 from column 60
+    int current;
+  };
+  const Case cases[] = {
+      {"origin", 300, 100, " VeltraneLabs Graph 1", 1},
+      {"X end: column 80 keeps the old title", 320, 100, "VeltraneLabs Graph 1O", 1},
+      {"Y end: the title stays", 300, 80, " VeltraneLabs Graph O", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    host.Key("a");
+    ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+    host.Drag(20, 30, 300, 100);
+    host.Click(100, 225);  // makes graph O current again
+    host.MoveMouse(c.x, c.y).PressLeft().MoveMouse(c.x + 1, c.y + 1);
+    RunProgram();
+    EXPECT_EQ(testing::TextRow(1).substr(59), c.rowEnd);
+    EXPECT_EQ(desktop.currentGraph, c.current);
+  }
+}
+
+TEST_F(GraphEditingTest, YEndDragLeavesTheCurrentGraphAlone) {
+  host.Key("a");
+  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  host.Drag(100, 25, 100, 60);
+  RunProgram();
+  EXPECT_EQ(desktop.graphs[0].yPosEnd, 165);
+  EXPECT_EQ(desktop.currentGraph, 1);
+  EXPECT_EQ(testing::TextRow(1).substr(60), "VeltraneLabs Graph 1");
+}
+
+TEST_F(GraphEditingTest, TheZEndUnderADroppedOriginIsHandledWithTheButtonUp) {
+  // A graph toggled to 3-D and back keeps zMaxValue 1 with zPosEnd -1; its Z end lies
+  // under the released origin, so the same scan rescales Z from those values.
+  host.Key("a");
+  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  ChooseMenuItem(host, testing::kEditMenu, testing::kToggle3DItem);
+  ChooseMenuItem(host, testing::kEditMenu, testing::kToggle3DItem);
+  host.Drag(20, 30, 200, 100);
+  RunProgram();
+  const GraphEntry& g = desktop.graphs[1];
+  EXPECT_EQ(g.originX, 200);
+  EXPECT_EQ(g.zPosEnd, -1);
+  EXPECT_EQ(g.zMaxValue, 1);
+  EXPECT_EQ(g.zScale, -1);
+}
+
+TEST_F(GraphEditingTest, BlocksThatCannotBeCarriedStillMoveTheGraph) {
+  struct Case {
+    const char* name;
+    Start start;
+    std::vector<Drag> shape;
+    int graph;
+    Drag move;
+  };
+  const Case cases[] = {
+      // 563 x 228 pixels need more words than the save buffer holds.
+      {"too large", Start::StartUp, {{450, 225, 630, 225}, {100, 25, 100, 10}}, 0, {100, 225, 90, 230}},
+      // A long negative Z half reaches above the top of the screen.
+      {"off the screen", Start::MultiGraph, {{304, 221, 639, 0}}, 1, {375, 150, 380, 260}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Prepare(host, c.start);
+    for (const Drag& d : c.shape) host.Drag(d.x1, d.y1, d.x2, d.y2);
+    host.Drag(c.move.x1, c.move.y1, c.move.x2, c.move.y2);
+    RunProgram();
+    const GraphEntry& g = desktop.graphs[static_cast<std::size_t>(c.graph)];
+    EXPECT_EQ(g.originX, c.move.x2);
+    EXPECT_EQ(g.originY, c.move.y2);
+    EXPECT_EQ(LastErrorRaised(), 0);
+    EXPECT_TRUE(host.PointerVisible());
+  }
+}
+
+}  // namespace
+}  // namespace quorvantix

@@ -1,15 +1,20 @@
-// Quorvantix: installs the SDL host and starts the program.
+// Quorvantix: installs the SDL host and starts the program. Exit status 0 when the
+// program ends (File → Exit, the window's close button, SIGINT or SIGTERM), 1 when
+// there is no display to open the window on.
 #include "core/startup.h"
 #include "platform/host.h"
 #include "platform/sdl_host.h"
 
 int main() {
   std::unique_ptr<quorvantix::Host> host = quorvantix::CreateSdlHost();
-  if (!host) return 1;
+  if (!host) return 1;  // the host has said why on standard error
   quorvantix::InstallHost(host.get());
+  int exitStatus = 0;
   try {
     quorvantix::StartUp();
   } catch (const quorvantix::ProgramEnded& ended) {
-    return ended.exitStatus;
+    exitStatus = ended.exitStatus;
   }
+  quorvantix::InstallHost(nullptr);
+  return exitStatus;
 }

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real program in a real window: the set-up screen, a key, the desktop's axes,
+# a menu opened by pressing on its title and closed by releasing away from it (the
+# screen comes back exactly), and the close button ending the program with status 0.
+source "$(dirname "$0")/support.bash"
+
+e2e_start_xvfb
+e2e_start_program
+e2e_wait_for_window
+
+e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen with its cyan rows did not appear"
+[ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 3) FFFFFF)" -gt 40 ] ||
+  e2e_fail "the progress line on row 3 is missing"
+
+xdotool key space
+
+# Graph O: the X axis along y 225 from x 100 to 450, the Y axis along x 100 from y 25 to 225.
+axis_points=()
+for x in 100 150 200 250 300 350 400 449; do axis_points+=("$x" 225); done
+for y in 26 75 125 175 224; do axis_points+=(100 "$y"); done
+axes_drawn() {
+  local colours
+  colours=$(e2e_pixels "$E2E_LAST_SHOT" "${axis_points[@]}")
+  [ -z "$(tr ' ' '\n' <<<"$colours" | grep -v '^$' | grep -v '^FFFFFF$')" ]
+}
+e2e_wait_until axes_drawn ||
+  e2e_fail "the axes of graph O are not white: $(e2e_pixels "$E2E_LAST_SHOT" "${axis_points[@]}")"
+[ "$(e2e_pixels "$E2E_LAST_SHOT" 275 125)" = "000000" ] || e2e_fail "the inside of graph O is not empty"
+[ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 18) 55FFFF)" -eq 0 ] ||
+  e2e_fail "the set-up texts were not cleared from the desktop"
+cp "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png"
+
+# Press on the Edit title (x 96..191 of the top text row) and hold.
+e2e_screen_point 140 3
+xdotool mousemove --sync "$SX" "$SY"
+sleep 0.05
+xdotool mousedown 1
+menu_open() {
+  # The title is inverted by the highlight bar: its blank first cell turns white.
+  [ "$(e2e_pixels "$E2E_LAST_SHOT" 97 1)" = "FFFFFF" ] || return 1
+  # The pulled-down items are printed in white below the title.
+  [ "$(e2e_count_colour "$E2E_LAST_SHOT" 96 9 191 39 FFFFFF)" -gt \
+    "$(e2e_count_colour "$E2E_WORK/desktop.png" 96 9 191 39 FFFFFF)" ]
+}
+E2E_PATIENCE=5 e2e_wait_until menu_open || e2e_fail "pressing on the Edit title opened no menu"
+
+# Drag out of the menu's band and release there: nothing is chosen, the screen is restored.
+e2e_screen_point 400 200
+xdotool mousemove --sync "$SX" "$SY"
+sleep 0.05
+xdotool mouseup 1
+screen_restored() {
+  [ "$(/usr/bin/compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1)" = "0" ]
+}
+E2E_PATIENCE=5 e2e_wait_until screen_restored ||
+  e2e_fail "the screen after the menu differs from before in" \
+    "$(/usr/bin/compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1) pixels"
+
+e2e_close_window
+e2e_wait_for_exit 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "closing the window ended the program with status $E2E_STATUS"
+echo "PASS ($E2E_NAME)"

@@ -136,7 +136,7 @@ e2e_pixels() {
     format+="%[hex:p{$SX,$SY}] "
     shift 2
   done
-  /usr/bin/convert "$shot" -format "$format" info:
+  /usr/bin/convert "$shot" -format "${format% }" info:
 }
 
 # The first root-window column or row that shows logical column x ($1) or row y ($2)

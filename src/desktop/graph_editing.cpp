@@ -245,6 +245,9 @@ void DragGraphOrigin(std::int16_t graph) {
   MouseHideCursor();
   if (xn == 0) xn = -32;
 
+  // The capture starts at x 0 when the block reaches past the left edge; the moved
+  // copy is still put at the block's own left, so such a graph shows shifted while it
+  // moves. The repaint at the end draws it in the right place.
   auto blockLeft = [&] {
     const std::int16_t left = RoundToInteger16(static_cast<float>(mainLoop.mouseX) + xn);
     return left < 0 ? std::int16_t{0} : left;

@@ -1,0 +1,304 @@
+// The plot run through the whole program on a virtual clock: curves, markers and
+// ball faces moved by exclusive-or, the ways a run ends, and the constants line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "desktop/model.h"
+#include "equations/language.h"
+#include "equations/plot_run.h"
+#include "platform/font.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "support/scenario.h"
+
+namespace quorvantix {
+namespace {
+
+using testing::TextAt;
+using Pixels = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
+using Script = std::function<void(HeadlessHost&)>;
+
+float Value(int slot) { return language.variableValues[static_cast<std::size_t>(slot)]; }
+
+float ValueOf(const std::string& name) {
+  for (std::size_t slot = 0; slot < language.variableNames.size(); ++slot) {
+    if (language.variableNames[slot] == name) return language.variableValues[slot];
+  }
+  ADD_FAILURE() << "no variable " << name;
+  return 0;
+}
+
+// Past the start-up prompt a key opens the editor; "Y=X" is replaced by text.
+void OpenEditorWith(HeadlessHost& host, const std::string& text) {
+  host.Key("a").Key("a");
+  for (int i = 0; i < 3; ++i) host.ExtendedKey(kScanDelete);
+  host.Type(text);
+}
+
+// File → Throwing Ex. on the desktop, then a key opens the editor on its equations.
+void OpenThrowingExample(HeadlessHost& host) {
+  host.Key("a");
+  host.MoveMouse(40, 3).PressLeft().MoveMouse(40, 4).MoveMouse(40, 8 * 2 + 3).ReleaseLeft();
+  host.Key("a");
+}
+
+// Whether text stands at text row `row` from column 1, judged on glyph rows 1 to 7
+// (the editor's line at y = 8 crosses the top pixel row of row 2).
+bool ShowsText(int row, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto& glyph = kFontGlyphs[static_cast<unsigned char>(text[i])];
+    for (int r = 1; r < 8; ++r) {
+      for (int c = 0; c < 8; ++c) {
+        const bool ink = (glyph[static_cast<std::size_t>(r)] >> (7 - c)) & 1;
+        const int x = static_cast<int>(i) * 8 + c;
+        if ((ReadPixel(x, (row - 1) * 8 + r) != 0) != ink) return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool EditorOpen() { return TextAt(0, 0, 12) == " Equations" && TextAt(8 * 48, 0, 30).empty(); }
+
+class PlotRunTest : public testing::ProgramTest {
+ protected:
+  // The screen a separate fresh program shows at the end of a script; the fixture's
+  // program is reset afterwards.
+  Pixels ReferenceScreen(const Script& script) {
+    ResetProgramState();
+    HeadlessHost reference;
+    InstallHost(&reference);
+    script(reference);
+    try {
+      StartUp();
+    } catch (const ScriptEnded&) {
+    }
+    const Pixels pixels = screen.pixels;
+    ResetProgramState();
+    InstallHost(&host);
+    return pixels;
+  }
+
+  // The reference screen with the sprite of each slot put by exclusive-or at its place.
+  struct Marker {
+    float x;
+    float y;
+    int slot;
+  };
+  static Pixels WithMarkers(const Pixels& reference, const std::vector<Marker>& markers) {
+    const Pixels shown = screen.pixels;
+    screen.pixels = reference;
+    for (const Marker& m : markers) PutImage(m.x, m.y, images.spriteStore, SpriteIndex(m.slot), PutMode::PutXor);
+    const Pixels expected = screen.pixels;
+    screen.pixels = shown;
+    return expected;
+  }
+};
+
+TEST_F(PlotRunTest, YEqualsXDrawsItsSegmentsAndEndsOneStepPastTheAxisEnd) {
+  host.Key("a").Key("a").Key("\t");
+  RunProgram();
+  EXPECT_EQ(language.equationLines, "Y=X\r");
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+  EXPECT_FLOAT_EQ(plotRun.previousX[1], 453.5f);
+  EXPECT_FLOAT_EQ(plotRun.previousY[1], 23.0f);
+  for (const auto& [x, y] : {std::pair{275, 125}, {450, 25}, {454, 23}, {107, 221}}) {
+    SCOPED_TRACE(::testing::Message() << "pixel " << x << "," << y);
+    EXPECT_EQ(ReadPixel(x, y), 15);
+  }
+  EXPECT_EQ(ReadPixel(456, 22), 0);
+  EXPECT_TRUE(EditorOpen());
+}
+
+struct MarkerCase {
+  const char* text;
+  int slot;  // the image left at the last point
+  float dx, dy;
+};
+
+TEST_F(PlotRunTest, MarkersMoveByExclusiveOrAndOnlyTheLastOneStays) {
+  const MarkerCase cases[] = {
+      {"y=x : draw=1", 1, 4, 4},
+      {"y=20:draw=-x", 147, 7, 6},   // DRAW −101 turns the face 10 steps on from 137
+      {"y=x:draw=-5", 137, 7, 6},
+      {"y=50:draw=-365", 137, 7, 6},  // the faces repeat every 360 units
+  };
+  for (const MarkerCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Pixels reference = ReferenceScreen([&](HeadlessHost& h) {
+      OpenEditorWith(h, c.text);
+      h.ExtendedKey(kScanHome);
+    });
+    OpenEditorWith(host, c.text);
+    host.Key("\t");
+    RunProgram();
+    EXPECT_EQ(Value(kSlotX), 101.0f);
+    if (c.slot >= kFirstBallFace) {
+      EXPECT_EQ(plotRun.ballImage[1], static_cast<float>(c.slot));
+    }
+    const Pixels expected =
+        WithMarkers(reference, {{plotRun.previousX[1] - c.dx, plotRun.previousY[1] - c.dy, c.slot}});
+    EXPECT_TRUE(screen.pixels == expected);
+  }
+}
+
+TEST_F(PlotRunTest, ThrowingExampleRunsAboutTwentySecondsAndErasesEveryFace) {
+  const Pixels reference = ReferenceScreen(OpenThrowingExample);
+  OpenThrowingExample(host);
+  host.Key("\t").Wait(25);
+  RunProgram();
+  EXPECT_GT(Value(kSlotX), 100.0f);
+  EXPECT_GT(Value(kSlotT), 20.0f);
+  EXPECT_LT(Value(kSlotT), 20.2f);
+  // The ball fell out of sight, so every face it showed has been put twice.
+  EXPECT_TRUE(screen.pixels == reference);
+  EXPECT_TRUE(EditorOpen());
+}
+
+TEST_F(PlotRunTest, AKeyHaltsTheRunAndLeavesTheBallWhereItWas) {
+  const Pixels reference = ReferenceScreen(OpenThrowingExample);
+  OpenThrowingExample(host);
+  host.Key("\t").Wait(1).Key(" ");
+  RunProgram();
+  EXPECT_LT(Value(kSlotX), 10.0f);
+  EXPECT_NEAR(Value(kSlotT), 1.0f, 0.1f);
+  EXPECT_EQ(plotRun.ballImage[1], 137.0f);
+  const Pixels expected = WithMarkers(reference, {{plotRun.previousX[1] - 7, plotRun.previousY[1] - 6, 137}});
+  EXPECT_TRUE(screen.pixels == expected);
+  EXPECT_TRUE(EditorOpen());
+}
+
+TEST_F(PlotRunTest, BallFacesOnLinesPastTenAreErasedToo) {
+  std::string text;
+  for (int k = 1; k <= 12; ++k) text += "y=" + std::to_string(8 * k) + ":draw=-x" + (k < 12 ? "\r" : "");
+  const Pixels reference = ReferenceScreen([&](HeadlessHost& h) {
+    OpenEditorWith(h, text);
+    h.ExtendedKey(kScanHome);
+  });
+  OpenEditorWith(host, text);
+  host.Key("\t");
+  RunProgram();
+  std::vector<Marker> faces;
+  for (std::size_t line = 1; line <= 12; ++line) {
+    EXPECT_EQ(plotRun.ballImage[line], 147.0f);
+    faces.push_back({plotRun.previousX[line] - 7, plotRun.previousY[line] - 6, 147});
+  }
+  EXPECT_TRUE(screen.pixels == WithMarkers(reference, faces));
+}
+
+TEST_F(PlotRunTest, SyntaxErrorReturnsToTheEditorWithTheMessageOnRowTwo) {
+  OpenEditorWith(host, "Y=X,");
+  host.Key("\t");
+  RunProgram();
+  EXPECT_TRUE(ShowsText(2, "Syntax Error"));
+  EXPECT_TRUE(EditorOpen());
+  EXPECT_EQ(plotRun.previousX[1], 0.0f);
+}
+
+struct TrapCase {
+  const char* text;
+  const char* message;  // on row 4, under "Error Detected" and the number line
+};
+
+TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
+  const TrapCase cases[] = {
+      {"Y=X^200", "OverFlow error"},
+      {"y=x : sound=10020", "Illegal function call"},
+  };
+  for (const TrapCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TearDown();
+    SetUp();
+    OpenEditorWith(host, c.text);
+    host.Key("\t");
+    RunProgram();
+    EXPECT_EQ(TextAt(0, 24, static_cast<int>(std::string(c.message).size())), c.message);
+    EXPECT_EQ(Value(kSlotX), 101.0f);
+    EXPECT_TRUE(EditorOpen());
+  }
+}
+
+TEST_F(PlotRunTest, TheConstantsLineIsEvaluatedOncePerRun) {
+  OpenEditorWith(host, "!a=a+1\rY=X");
+  host.Key("\t").Wait(0.5).Key("\t").Wait(0.5);
+  RunProgram();
+  EXPECT_EQ(ValueOf("A"), 2.0f);
+  EXPECT_EQ(plotRun.constantsLine, "a=a+1\r");
+  EXPECT_EQ(plotRun.equationBody, "Y=X\r");
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+}
+
+TEST_F(PlotRunTest, TimeKeepsCountingUpAcrossMidnight) {
+  host.SetClock(86400.0 - 1.0);
+  OpenEditorWith(host, "X=T*50:Y=X");
+  host.Key("\t").Wait(5);
+  RunProgram();
+  EXPECT_GT(Value(kSlotT), 2.0f);
+  EXPECT_LT(Value(kSlotT), 2.1f);
+  EXPECT_GT(Value(kSlotX), 100.0f);
+  EXPECT_TRUE(EditorOpen());
+}
+
+// PlotLineEnd on its own: the point mapping, and lines and graphs without memory.
+class PlotLineEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    GraphEntry& g = desktop.graphs[2];
+    g.originX = 300;
+    g.originY = 200;
+    g.xScale = 2;
+    g.yScale = -1;
+    g.zScale = 1;
+  }
+};
+
+struct PointCase {
+  const char* name;
+  float zPosEnd;
+  float expectedX, expectedY;
+};
+
+TEST_F(PlotLineEndTest, MapsTheGraphVariablesToAScreenPoint) {
+  const PointCase cases[] = {
+      {"2-D graph ignores Z", 0, 320, 170},
+      {"3-D graph moves Z down and left", 100, 320 - 7.071068f, 170 + 7.071068f},
+      {"a graph switched back to 2-D still applies Z", -1, 320 - 7.071068f, 170 + 7.071068f},
+  };
+  for (const PointCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop.graphs[2].zPosEnd = c.zPosEnd;
+    language.variableValues[kSlotX + 2] = 10;
+    language.variableValues[kSlotY + 2] = 30;
+    language.variableValues[kSlotZ + 2] = 10;
+    PlotLineEnd(3, 2);
+    EXPECT_FLOAT_EQ(plotRun.previousX[3], c.expectedX);
+    EXPECT_FLOAT_EQ(plotRun.previousY[3], c.expectedY);
+  }
+}
+
+TEST_F(PlotLineEndTest, LinesAndGraphsWithoutMemoryDrawAndStoreNothing) {
+  const std::pair<std::int16_t, std::int16_t> calls[] = {{51, 0}, {0, 0}, {-1, 0}, {32767, 0}, {1, 10}, {1, -1}};
+  plotRun.animating = 1;
+  for (const auto& [line, graph] : calls) {
+    SCOPED_TRACE(::testing::Message() << "line " << line << ", graph " << graph);
+    language.variableValues[kSlotDraw] = -1;
+    const PlotRunState before = plotRun;
+    PlotLineEnd(line, graph);
+    EXPECT_EQ(language.variableValues[kSlotDraw], 0.0f);
+    EXPECT_TRUE(plotRun.previousX == before.previousX && plotRun.previousY == before.previousY &&
+                plotRun.ballImage == before.ballImage);
+    EXPECT_EQ(testing::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0), kScreenWidth * kScreenHeight);
+  }
+}
+
+}  // namespace
+}  // namespace quorvantix

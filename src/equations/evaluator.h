@@ -28,4 +28,8 @@ extern EvaluatorState evaluator;
 // PlotLineEnd at the end of every line.
 void EvaluateTokens();
 
+// Whether every statement of a token list stays within both stacks, whatever
+// values its variables hold and whichever way its IFFs go.
+bool TokensFitStacks(const TokenList& tokens);
+
 }  // namespace quorvantix

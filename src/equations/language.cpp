@@ -1,10 +1,241 @@
-// Not built yet: placeholder so the program links.
+// The equation language: the parser that turns one equation text into the token
+// list, and the variable table's name lookup.
 #include "equations/language.h"
+
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+#include <system_error>
+
+#include "equations/evaluator.h"
+#include "platform/errors.h"
+#include "platform/screen.h"
 
 namespace quorvantix {
 
 LanguageState language;
-void ParseEquations(const std::string&) {}
-std::int16_t FindVariable(const std::string&) { return 0; }
+
+namespace {
+
+constexpr int kLevelStep = 100;
+// Deeper nesting is refused, so that a level plus a kind code always fits 16 bits.
+constexpr int kMaxBracketLevel = 32700;
+constexpr char kCarriageReturn = '\r';
+
+enum class ScanResult { Complete, SyntaxError, LiteralOverflow };
+
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsOpening(char c) { return c == '(' || c == '[' || c == '{'; }
+bool IsClosing(char c) { return c == ')' || c == ']' || c == '}'; }
+bool IsValueKind(TokenKind kind) { return kind == TokenKind::Number || kind == TokenKind::Variable; }
+
+// Only a to z change; the code page's other letters stay as typed.
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// Reads a run of digits and points. A second point ends the value but not the run,
+// so "1.2.3" is the number 1.2. False when the value does not fit single precision.
+bool ReadLiteral(std::string_view run, float& value) {
+  const std::size_t secondPoint = run.find('.', run.find('.') + 1);
+  const std::string_view digits = run.substr(0, secondPoint);
+  value = 0.0f;
+  const std::from_chars_result parsed =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+  if (parsed.ec != std::errc::result_out_of_range) return true;  // "." alone reads as 0
+  // Out of range: too large when a non-zero digit stands before the point,
+  // otherwise too small to tell from 0.
+  value = 0.0f;
+  const std::string_view whole = digits.substr(0, digits.find('.'));
+  return whole.find_first_not_of('0') == std::string_view::npos;
+}
+
+// The scanner's position in the text and its token output.
+struct Scanner {
+  const std::string& text;
+  TokenList& tokens;
+  std::size_t position = 0;
+  int bracketLevel = 0;
+  bool statementStart = true;  // nothing but spaces since the last separator
+
+  char At(std::size_t index) const { return index < text.size() ? text[index] : ' '; }
+  TokenKind Previous() const { return tokens.kind[static_cast<std::size_t>(tokens.count)]; }
+
+  // Appends a token; false when the token list is full.
+  bool Add(TokenKind kind, float value, int level) {
+    if (tokens.count >= kMaxTokens) return false;
+    ++tokens.count;
+    const auto index = static_cast<std::size_t>(tokens.count);
+    tokens.kind[index] = kind;
+    tokens.value[index] = value;
+    tokens.level[index] = static_cast<std::int16_t>(level);
+    return true;
+  }
+};
+
+bool ScanName(Scanner& scanner) {
+  const std::string& text = scanner.text;
+  std::size_t end = scanner.position;
+  while (end < text.size() && (IsLetter(text[end]) || IsDigit(text[end]))) ++end;
+  const std::int16_t slot = FindVariable(text.substr(scanner.position, end - scanner.position));
+  const bool startsStatement = scanner.statementStart;
+  scanner.position = end;
+  scanner.statementStart = false;
+  std::size_t next = end;
+  while (next < text.size() && text[next] == ' ') ++next;
+  if (startsStatement && scanner.At(next) == '=') {
+    // The target of an assignment produces no token; the separators carry it.
+    language.assignTarget = slot;
+    scanner.position = next + 1;
+    return true;
+  }
+  return scanner.Add(TokenKind::Variable, static_cast<float>(slot), scanner.bracketLevel);
+}
+
+TokenKind OperatorKind(char c) {
+  switch (c) {
+    case '<': return TokenKind::Less;
+    case '>': return TokenKind::Greater;
+    case '+': return TokenKind::Add;
+    case '*': return TokenKind::Multiply;
+    case '/': return TokenKind::Divide;
+    case '^': return TokenKind::Power;
+    default: return TokenKind::Invalid;
+  }
+}
+
+// Scans the whole (upper-case) text into the token list, ending it with a LineEnd.
+ScanResult ScanTokens(Scanner& scanner) {
+  const std::string& text = scanner.text;
+  const auto target = [] { return static_cast<float>(language.assignTarget); };
+  while (scanner.position < text.size()) {
+    const std::size_t i = scanner.position;
+    const char c = text[i];
+    if (c == ' ') {
+      ++scanner.position;
+      continue;
+    }
+    if (IsLetter(c)) {
+      const std::string_view three = std::string_view(text).substr(i, 3);
+      if (IsOpening(scanner.At(i + 3)) && (three == "SIN" || three == "IFF")) {
+        // The function's own bracket opens a level; the function sits on the new level.
+        scanner.bracketLevel += kLevelStep;
+        if (scanner.bracketLevel > kMaxBracketLevel) return ScanResult::SyntaxError;
+        if (!scanner.Add(TokenKind::Function, three == "SIN" ? 1.0f : 15.0f, scanner.bracketLevel)) {
+          return ScanResult::SyntaxError;
+        }
+        scanner.position = i + 4;
+        scanner.statementStart = false;
+        continue;
+      }
+      if (!ScanName(scanner)) return ScanResult::SyntaxError;
+      continue;
+    }
+    scanner.statementStart = false;
+    if (IsDigit(c) || c == '.') {
+      std::size_t end = i;
+      while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) ++end;
+      float value = 0.0f;
+      if (!ReadLiteral(std::string_view(text).substr(i, end - i), value)) return ScanResult::LiteralOverflow;
+      if (!scanner.Add(TokenKind::Number, value, scanner.bracketLevel)) return ScanResult::SyntaxError;
+      scanner.position = end;
+      continue;
+    }
+    ++scanner.position;
+    if (IsOpening(c)) {
+      scanner.bracketLevel += kLevelStep;
+      if (scanner.bracketLevel > kMaxBracketLevel) return ScanResult::SyntaxError;
+      continue;
+    }
+    if (IsClosing(c)) {
+      // A closing bracket without its opening one would put the line below level 0.
+      scanner.bracketLevel -= kLevelStep;
+      if (scanner.bracketLevel < 0) return ScanResult::SyntaxError;
+      continue;
+    }
+    if (c == '-') {
+      // Brackets make no tokens, so a minus after any opening bracket negates.
+      const TokenKind kind = IsValueKind(scanner.Previous()) ? TokenKind::Subtract : TokenKind::Negate;
+      if (!scanner.Add(kind, 0.0f, scanner.bracketLevel)) return ScanResult::SyntaxError;
+      continue;
+    }
+    if (c == ':') {
+      if (!scanner.Add(TokenKind::StatementEnd, target(), scanner.bracketLevel)) return ScanResult::SyntaxError;
+      scanner.statementStart = true;
+      continue;
+    }
+    if (c == kCarriageReturn) {
+      const TokenKind previous = scanner.Previous();
+      if (previous == TokenKind::LineEnd || previous == TokenKind::StatementEnd || scanner.tokens.count == 0) {
+        // Empty lines vanish, and a line ending in ":" runs on into the next one;
+        // the separator standing last then belongs to no bracket.
+        scanner.tokens.level[static_cast<std::size_t>(scanner.tokens.count)] = 0;
+      } else if (!scanner.Add(TokenKind::LineEnd, target(), 0)) {
+        return ScanResult::SyntaxError;
+      }
+      scanner.bracketLevel = 0;
+      scanner.statementStart = true;
+      continue;
+    }
+    const TokenKind kind = OperatorKind(c);
+    if (kind == TokenKind::Invalid) return ScanResult::SyntaxError;
+    if (!scanner.Add(kind, 0.0f, scanner.bracketLevel)) return ScanResult::SyntaxError;
+  }
+  if (scanner.Previous() != TokenKind::LineEnd &&
+      !scanner.Add(TokenKind::LineEnd, target(), scanner.bracketLevel)) {
+    return ScanResult::SyntaxError;
+  }
+  return ScanResult::Complete;
+}
+
+}  // namespace
+
+void ParseEquations(const std::string& text) {
+  TokenList& tokens = language.tokens;
+  tokens.count = 0;
+  tokens.kind[0] = TokenKind::Invalid;
+  tokens.value[0] = 0.0f;
+  tokens.level[0] = 0;
+  language.bracketLevel = 0;
+
+  const std::string upper = UpperCase(text);
+  Scanner scanner{upper, tokens};
+  const ScanResult result = ScanTokens(scanner);
+  language.bracketLevel = static_cast<std::int16_t>(scanner.bracketLevel);
+  language.angleFactor = language.variableValues[kSlotAngleMode] == 1.0f ? 1.0f : kDegreesFactor;
+
+  if (result == ScanResult::LiteralOverflow) {
+    tokens.count = 0;
+    RaiseError(kOverflow);
+    return;
+  }
+  if (result == ScanResult::SyntaxError || !TokensFitStacks(tokens)) {
+    PrintLine("Syntax Error");
+    tokens.count = 0;
+  }
+}
+
+std::int16_t FindVariable(const std::string& name) {
+  auto& names = language.variableNames;
+  std::size_t slot = 0;
+  for (; slot < kVariableSlots - 1; ++slot) {
+    if (names[slot].empty()) break;
+    if (names[slot] == name) return static_cast<std::int16_t>(slot);
+  }
+  // Slot 100 takes every name that finds no room; a name already there keeps its
+  // value rather than being entered afresh at each parse.
+  if (slot == kVariableSlots - 1 && names[slot] == name) return static_cast<std::int16_t>(slot);
+  // The search stops at the first free slot, which lies before DRAW and SOUND
+  // until slots 31 to 43 are taken.
+  if (name == names[kSlotDraw]) return kSlotDraw;
+  if (name == names[kSlotSound]) return kSlotSound;
+  names[slot] = name;
+  language.variableValues[slot] = 0.0f;
+  return static_cast<std::int16_t>(slot);
+}
 
 }  // namespace quorvantix

@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, kExamplesManualLines> kExamplesManual = {
     "  (Also see Examples under File...Load Menu option.)",
     "",
     "Page  Title               Topic                            Level  ",
-    // Line 5: a page begins.
+    // Line 5
     "_______________________________________________________________________",
     "1     Tag Game        Math Exercises               Gr. 6 - High School ",
     "2     Bouncing Ball   Simulations                  High School - College ",
@@ -29,9 +29,9 @@ constexpr std::array<std::string_view, kExamplesManualLines> kExamplesManual = {
     "empties the editor again so that nobody can read the line. The face stays.",
     "Player 2 must hit the face with a straight line through the origin:",
     "  y=.8*x : draw=-1",
-    "Only the number in front of x may be chosen. Press Tab and watch: where the",
-    "two faces meet exactly, they blink out, and Player 2 wins. A near miss shows",
-    "how to do better next time. Then the players change places.",
+    "Only the number in front of x may be chosen. Press Tab and watch: if the",
+    "moving face touches the hidden one, Player 2 wins, and a perfect hit makes",
+    "both faces blink out. Then the players change places.",
     "To start a new game, clear the screen with CleanScreen...Confirm.",
     "Hint: read the hiding place off the axes. A face hidden at x=60 : y=45 is",
     "hit by y=.75*x, because 45 is .75 times 60.",
@@ -87,7 +87,7 @@ constexpr std::array<std::string_view, kExamplesManualLines> kExamplesManual = {
     "  y=50*sin(10*x)+50 : draw=-1",
     "a: how high the wave swings, b: how fast it waves (in degrees), c: its middle.",
     "",
-    // Line 81: a page begins.
+    // Line 81
     "_______________________________________________",
     "Bouncing Ball, Equations of Motion",
     "",
@@ -106,8 +106,8 @@ constexpr std::array<std::string_view, kExamplesManualLines> kExamplesManual = {
     "the editor, empty it and type",
     "  X=10*t : Y=100-.5*32*t^2 : draw=-1",
     "Press Tab. The ball falls faster and faster and reaches the ground (the X",
-    "axis) after 2.5 seconds, at x=25; then it falls on through the floor and off",
-    "the screen. The plot ends after 10 seconds, when X passes 100.",
+    "axis) after 2.5 seconds, at x=25; then it keeps falling, below the axis and",
+    "out of the picture. The plot ends after 10 seconds, when X passes 100.",
     "",
     "The numbers are easier to change when they have names. A first line that",
     "begins with ! sets them once, before the plot starts:",

@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, kProductInfoManualLines> kProductInfoManu
     "",
     "  Page 1   The Quorvantix Family: Editions, Sensor Board and Site Licences",
     "  Page 2   Ordering, Upgrades and Help",
-    // Line 5: a page begins.
+    // Line 5
     "____________________________________________________________",
     "Page 1: The Quorvantix Family",
     "",
@@ -59,7 +59,7 @@ constexpr std::array<std::string_view, kProductInfoManualLines> kProductInfoManu
     "  light of a lamp, need the Data Edition and the sensors for their topic.",
     "  Start with the starter set: more sensors can be added at any time.",
     "",
-    // Line 53: a page begins.
+    // Line 53
     "____________________________________________________________",
     "Page 2: Ordering, Upgrades and Help",
     "",

@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, kSoftwareManualLines> kSoftwareManual = {
     "with no warranty of any kind. The other editions, the sensor board and how to",
     "order them are described in the ProductInfo manual (Manuals...ProductInfo).",
     "To turn the page, hold the mouse button down and move the mouse down.",
-    // Line 28: a page begins.
+    // Line 28
     "____________________________________________________________",
     "Page 1: Graphing Simple Equations, The Equation Editor",
     "",
@@ -58,8 +58,8 @@ constexpr std::array<std::string_view, kSoftwareManualLines> kSoftwareManual = {
     "line. Drag the editor's upper left corner to move it and its lower right",
     "corner to change its size.",
     "",
-    "Curves stay on the screen until you clean it: choose CleanScreen...Confirm in",
-    "the editor, or Edit...CleanScreen on the desktop.",
+    "Curves stay on the screen while the editor is open, so plots pile up; clear",
+    "them with CleanScreen...Confirm. Leaving the editor repaints the desktop too.",
     "",
     "Several equations on one line are separated by colons and are worked out from",
     "left to right:  x=5*t : y=50*t-.5*32*t^2",
@@ -80,7 +80,7 @@ constexpr std::array<std::string_view, kSoftwareManualLines> kSoftwareManual = {
     "",
     "Leave the editor with Esc, or with Window...Graphs, to go back to the desktop.",
     "",
-    // Line 70: a page begins.
+    // Line 70
     "____________________________________________________________",
     "Page 2: Adding/Changing/Deleting Graphs, The Graph Editor",
     "",
@@ -119,7 +119,7 @@ constexpr std::array<std::string_view, kSoftwareManualLines> kSoftwareManual = {
     "the end of the Z axis like the others. Set Z in a line (z=... for graph O,",
     "z1=... for graph 1) to plot in depth, as File...3DMultiGraph shows.",
     "",
-    // Line 108: a page begins.
+    // Line 108
     "____________________________________________________________",
     "Page 3: Predefined Variables and Functions",
     "",

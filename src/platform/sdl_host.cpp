@@ -27,14 +27,17 @@ using namespace std::chrono_literals;
 constexpr auto kPresentInterval = 16ms;
 // One pump costs a few microseconds; the program may poll millions of times a second.
 constexpr auto kPumpInterval = 1ms;
-// The program counts as idle after this long with no event and no drawing, in which
-// it polled at least kQuietPolls times with almost no work of its own in between.
-// Then each poll waits for the next event for up to kIdleWaitMilliseconds. Loops that
-// compute between polls (the plot run) never qualify, so they are not slowed.
+// The program counts as idle after this long with no event, no drawing and no clock
+// read, in which it polled at least kQuietPolls times with almost no work of its own
+// in between.
+// Then each poll waits for the next event for up to kIdleWaitMilliseconds; an event
+// ends the wait at once, so its length only sets how often an idle program wakes.
+// Loops that compute, draw or read the clock between polls (the plot run) never
+// qualify, so they are not slowed.
 constexpr auto kQuietTime = 2ms;
 constexpr long kQuietPolls = 200;
 constexpr auto kBusyGap = 20us;
-constexpr int kIdleWaitMilliseconds = 10;
+constexpr int kIdleWaitMilliseconds = 30;
 // A button event waits for a mouse read so that the read sees the press where it
 // happened; a loop that reads only keys takes it after this long, so keys queued
 // behind a click are never stuck.
@@ -164,7 +167,12 @@ class SdlHost final : public Host {
   bool HasMouse() override { return hasMouse_; }
   MouseReading ReadMouse() override;
   void SetPointerVisible(bool visible) override { pointerWanted_ = visible; }
-  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
+  // A caller that reads the clock is timing something (the plot run): its loop
+  // must run at full pace, so a clock read counts as work, never as idling.
+  double SecondsSinceMidnight() override {
+    clockRead_ = true;
+    return LocalSecondsSinceMidnight();
+  }
   void StartTone(int frequencyHz, double durationSeconds) override;
   bool ToneSounding() override;
   void Bell() override { StartTone(kBellHz, kBellSeconds); }
@@ -216,6 +224,7 @@ class SdlHost final : public Host {
   Clock::time_point lastPollEnd_{};
   Clock::time_point quietSince_{};
   long quietPolls_ = 0;
+  bool clockRead_ = false;
   Clock::time_point buttonWaitingSince_{};
   bool buttonWaiting_ = false;
 
@@ -326,7 +335,8 @@ bool SdlHost::Open() {
 
 void SdlHost::Poll(PollKind kind) {
   const auto start = Clock::now();
-  bool active = screen.changed || start - lastPollEnd_ > kBusyGap;
+  bool active = screen.changed || clockRead_ || start - lastPollEnd_ > kBusyGap;
+  clockRead_ = false;
   if (start - lastPump_ >= kPumpInterval) {
     SDL_PumpEvents();
     lastPump_ = start;

@@ -175,25 +175,34 @@ void PlotLineEnd(std::int16_t line, std::int16_t graph) {
   const bool erasePrevious = plotRun.animating == 1 && previousVisible;
   const float draw = Variable(kSlotDraw);
 
+  // ballImage is the face the line shows at its previous point, 0 for none: only a
+  // face that was put is erased, so a step that drew none (DRAW −0 on the first pass
+  // of "draw=-x", a curve step) leaves no stray image behind.
+  float& shownFace = plotRun.ballImage[r];
   if (draw < 0) {
     // A face for every 10 units of DRAW, the 36 faces repeating every 360.
     const double turns = std::fmod(std::floor(-draw / 10.0) + 9.0, 36.0);
     const int face = kFirstBallFace + static_cast<int>(turns);
-    if (erasePrevious) {
-      PutImage(previousX - 7, previousY - 6, images.spriteStore, SpriteIndex(static_cast<int>(plotRun.ballImage[r])),
+    if (erasePrevious && shownFace != 0) {
+      PutImage(previousX - 7, previousY - 6, images.spriteStore, SpriteIndex(static_cast<int>(shownFace)),
                PutMode::PutXor);
     }
-    if (currentVisible) PutImage(x - 7, y - 6, images.spriteStore, SpriteIndex(face), PutMode::PutXor);
-    plotRun.ballImage[r] = static_cast<float>(face);
+    shownFace = 0;
+    if (currentVisible) {
+      PutImage(x - 7, y - 6, images.spriteStore, SpriteIndex(face), PutMode::PutXor);
+      shownFace = static_cast<float>(face);
+    }
   } else if (draw > 0) {
+    shownFace = 0;
     std::int16_t code = 0;
     if (!ToInteger16(draw, code)) return;
     const int image = code % 256;
     // The image erased is the one for the current DRAW value.
     if (erasePrevious) PutImage(previousX - 4, previousY - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
     if (currentVisible) PutImage(x - 4, y - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
-  } else if (plotRun.animating == 1 && previousVisible && currentVisible) {
-    DrawLine(previousX, previousY, x, y);
+  } else {
+    shownFace = 0;
+    if (plotRun.animating == 1 && previousVisible && currentVisible) DrawLine(previousX, previousY, x, y);
   }
   Variable(kSlotDraw) = 0;
   previousX = x;

@@ -2,6 +2,7 @@
 // ball faces moved by exclusive-or, the ways a run ends, and the constants line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -66,7 +67,27 @@ bool ShowsText(int row, const std::string& text) {
   return true;
 }
 
-bool EditorOpen() { return TextAt(0, 0, 12) == " Equations" && TextAt(8 * 48, 0, 30).empty(); }
+// The editor's titles, with its message where the run's status text stood.
+// Equal screens, or the box around the pixels that differ.
+::testing::AssertionResult SameScreen(const Pixels& shown, const Pixels& expected) {
+  int left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1, count = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
+      if (shown[i] == expected[i]) continue;
+      ++count;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << count << " pixels differ in (" << left << ", " << top << ")–(" << right
+                                       << ", " << bottom << ")";
+}
+
+bool EditorOpen() { return TextAt(0, 0, 12) == " Equations" && TextAt(8 * 48, 0, 30) == "Click on Graphs to Plot"; }
 
 class PlotRunTest : public testing::ProgramTest {
  protected:
@@ -146,7 +167,7 @@ TEST_F(PlotRunTest, MarkersMoveByExclusiveOrAndOnlyTheLastOneStays) {
     }
     const Pixels expected =
         WithMarkers(reference, {{plotRun.previousX[1] - c.dx, plotRun.previousY[1] - c.dy, c.slot}});
-    EXPECT_TRUE(screen.pixels == expected);
+    EXPECT_TRUE(SameScreen(screen.pixels, expected));
   }
 }
 
@@ -159,7 +180,7 @@ TEST_F(PlotRunTest, ThrowingExampleRunsAboutTwentySecondsAndErasesEveryFace) {
   EXPECT_GT(Value(kSlotT), 20.0f);
   EXPECT_LT(Value(kSlotT), 20.2f);
   // The ball fell out of sight, so every face it showed has been put twice.
-  EXPECT_TRUE(screen.pixels == reference);
+  EXPECT_TRUE(SameScreen(screen.pixels, reference));
   EXPECT_TRUE(EditorOpen());
 }
 
@@ -172,7 +193,7 @@ TEST_F(PlotRunTest, AKeyHaltsTheRunAndLeavesTheBallWhereItWas) {
   EXPECT_NEAR(Value(kSlotT), 1.0f, 0.1f);
   EXPECT_EQ(plotRun.ballImage[1], 137.0f);
   const Pixels expected = WithMarkers(reference, {{plotRun.previousX[1] - 7, plotRun.previousY[1] - 6, 137}});
-  EXPECT_TRUE(screen.pixels == expected);
+  EXPECT_TRUE(SameScreen(screen.pixels, expected));
   EXPECT_TRUE(EditorOpen());
 }
 
@@ -191,7 +212,7 @@ TEST_F(PlotRunTest, BallFacesOnLinesPastTenAreErasedToo) {
     EXPECT_EQ(plotRun.ballImage[line], 147.0f);
     faces.push_back({plotRun.previousX[line] - 7, plotRun.previousY[line] - 6, 147});
   }
-  EXPECT_TRUE(screen.pixels == WithMarkers(reference, faces));
+  EXPECT_TRUE(SameScreen(screen.pixels, WithMarkers(reference, faces)));
 }
 
 TEST_F(PlotRunTest, SyntaxErrorReturnsToTheEditorWithTheMessageOnRowTwo) {

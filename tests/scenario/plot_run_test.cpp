@@ -14,6 +14,7 @@
 #include "desktop/model.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"
+#include "platform/errors.h"
 #include "platform/font.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -233,6 +234,7 @@ TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
   const TrapCase cases[] = {
       {"Y=X^200", "OverFlow error"},
       {"y=x : sound=10020", "Illegal function call"},
+      {"y=x : draw=40000", "OverFlow error"},  // a character code past 16 bits
   };
   for (const TrapCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -245,6 +247,20 @@ TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
     EXPECT_EQ(Value(kSlotX), 101.0f);
     EXPECT_TRUE(EditorOpen());
   }
+}
+
+TEST_F(PlotRunTest, PointsFarOffTheScreenDrawNothingAndRaiseNothing) {
+  const std::string text = "Y=X*100000-50000";
+  const Pixels reference = ReferenceScreen([&](HeadlessHost& h) {
+    OpenEditorWith(h, text);
+    h.ExtendedKey(kScanHome);
+  });
+  OpenEditorWith(host, text);
+  host.Key("\t");
+  RunProgram();
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+  EXPECT_EQ(LastErrorRaised(), 0);
+  EXPECT_TRUE(SameScreen(screen.pixels, reference));
 }
 
 TEST_F(PlotRunTest, TheConstantsLineIsEvaluatedOncePerRun) {

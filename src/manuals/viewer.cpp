@@ -47,8 +47,9 @@ void PrintTitle() {
   SetTextColor(15, 0);
 }
 
-// Repaints the title and the 40 lines from topLine on, after keeping topLine so
-// that the page does not run more than one line past the end of the manual.
+// Repaints the title and the 40 lines from topLine on. A topLine kept from an
+// earlier opening is pulled back so that the page ends at most one line after
+// the manual, and a negative one starts at the top.
 void DrawManualPage(const ManualText& text, std::int16_t& topLine) {
   MouseHideCursor();
   PrintTitle();

@@ -1,6 +1,7 @@
 // The evaluator: runs the token list once from first token to last with a value
 // stack and an operator stack. An operator's priority is its bracket level plus its
-// kind code; a token reduces every pending operator of equal or higher priority.
+// kind code; a token other than unary minus first applies every pending operator
+// of equal or higher priority.
 #include "equations/evaluator.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ constexpr float kLowestTone = 37.0f;                // SOUND values from here so
 constexpr int kToneModulus = 10000;
 constexpr double kToneTicks = 0.5;
 
-enum class Outcome { Done, IffTrue, IffFalse };
+enum class Outcome { Done, Overflow, IffTrue, IffFalse };
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
@@ -84,39 +85,41 @@ bool PushOperator(TokenKind kind, std::int16_t level) {
   return true;
 }
 
-// A result that single precision cannot hold is an overflow.
-bool CheckFinite(float result) {
-  if (std::isfinite(result)) return true;
-  RaiseError(kOverflow);
-  return false;
-}
-
-// Computes left (kind) right; false when the step raised an error and has no result.
-bool Compute(TokenKind kind, float left, float right, float& result) {
+// Computes left (kind) right into result. Returns the error the step raised, 0 for
+// none; a failed step leaves result alone. A result that single precision cannot
+// hold is an overflow.
+int Compute(TokenKind kind, float left, float right, float& result) {
+  float value = 0.0f;
   switch (kind) {
-    case TokenKind::Less: result = left < right ? 1.0f : 0.0f; return true;
-    case TokenKind::Greater: result = left > right ? 1.0f : 0.0f; return true;
-    case TokenKind::Add: result = left + right; return CheckFinite(result);
-    case TokenKind::Subtract: result = left - right; return CheckFinite(result);
-    case TokenKind::Multiply: result = left * right; return CheckFinite(result);
+    case TokenKind::Less: value = left < right ? 1.0f : 0.0f; break;
+    case TokenKind::Greater: value = left > right ? 1.0f : 0.0f; break;
+    case TokenKind::Add: value = left + right; break;
+    case TokenKind::Subtract: value = left - right; break;
+    case TokenKind::Multiply: value = left * right; break;
     case TokenKind::Divide:
       if (right == 0.0f) {
         // Dividing by zero only beeps; the dividend stands as the result.
         Beep();
-        result = left;
-        return true;
+        value = left;
+      } else {
+        value = left / right;
       }
-      result = left / right;
-      return CheckFinite(result);
+      break;
     case TokenKind::Power:
       if (left < 0.0f && std::trunc(right) != right) {
         RaiseError(kIllegalFunctionCall);
-        return false;
+        return kIllegalFunctionCall;
       }
-      result = std::pow(left, right);
-      return CheckFinite(result);
-    default: return false;
+      value = std::pow(left, right);
+      break;
+    default: return 0;
   }
+  if (!std::isfinite(value)) {
+    RaiseError(kOverflow);
+    return kOverflow;
+  }
+  result = value;
+  return 0;
 }
 
 // Applies the operator on top of the operator stack and pops it. A value missing
@@ -148,18 +151,19 @@ Outcome ApplyTopOperator() {
     }
     return Outcome::Done;
   }
-  float result = 0.0f;
-  if (Compute(kind, left, right, result)) stack[Index(leftIndex)] = result;
-  return Outcome::Done;
+  return Compute(kind, left, right, stack[Index(leftIndex)]) == kOverflow ? Outcome::Overflow : Outcome::Done;
 }
 
-// Sounds the tone that SOUND asks for, once: SOUND returns to 0 afterwards.
-void CheckSound() {
+// Sounds the tone that SOUND asks for, once: SOUND returns to 0 afterwards. False
+// when SOUND did not fit a 16-bit number (an overflow).
+bool CheckSound() {
   float& sound = language.variableValues[kSlotSound];
-  if (!(sound >= kLowestTone)) return;
+  if (!(sound >= kLowestTone)) return true;
   std::int16_t whole = 0;
-  if (ToInteger16(sound, whole)) PlayTone(std::abs(whole % kToneModulus), kToneTicks);
+  const bool fits = ToInteger16(sound, whole);
+  if (fits) PlayTone(std::abs(whole % kToneModulus), kToneTicks);
   sound = 0.0f;
+  return fits;
 }
 
 // Stores the statement's result, the value at index 1, into the target slot.
@@ -180,6 +184,13 @@ void EndLine(float targetValue, bool assign) {
   EmptyStacks();
 }
 
+// Whether the error trap has ended the pass during the step at token i: it moves
+// the token index to the last token after an overflow, so an overflow at the last
+// token ends the pass as well.
+bool PassEnded(int i, bool overflowed) {
+  return evaluator.tokenIndex != i || (overflowed && i >= language.tokens.count);
+}
+
 // An operator or separator token at index i: reduce, push, then act on it.
 void EvaluateOperatorToken(int i, int count) {
   const TokenList& tokens = language.tokens;
@@ -187,11 +198,14 @@ void EvaluateOperatorToken(int i, int count) {
   const std::int16_t level = tokens.level[Index(i)];
   const float value = tokens.value[Index(i)];
   const int priority = Priority(kind, level);
-  while (evaluator.operatorPointer > 0 &&
+  // A unary minus starts an operand, so it completes nothing before it: reducing
+  // would apply the pending operator without its right operand (2^-1 would be -1).
+  const bool reduces = kind != TokenKind::Negate;
+  while (reduces && evaluator.operatorPointer > 0 &&
          priority <= Priority(evaluator.operatorKind[Index(evaluator.operatorPointer)],
                               evaluator.operatorLevel[Index(evaluator.operatorPointer)])) {
     const Outcome outcome = ApplyTopOperator();
-    if (evaluator.tokenIndex != i) return;  // the error trap ended the pass
+    if (PassEnded(i, outcome == Outcome::Overflow)) return;
     if (outcome == Outcome::IffFalse) {
       // The rest of the line is skipped; its line number is used up all the same.
       ++evaluator.lineCounter;
@@ -215,8 +229,7 @@ void EvaluateOperatorToken(int i, int count) {
     EndPass();
     return;
   }
-  CheckSound();
-  if (evaluator.tokenIndex != i) return;
+  if (PassEnded(i, !CheckSound())) return;
   if (kind == TokenKind::StatementEnd) {
     Assign(value);
     EmptyStacks();
@@ -298,7 +311,7 @@ bool TokensFitStacks(const TokenList& tokens) {
         continue;
       }
       if (kind != TokenKind::Function) {
-        while (operators > 0 && priority <= priorities[Index(operators)]) {
+        while (kind != TokenKind::Negate && operators > 0 && priority <= priorities[Index(operators)]) {
           const TokenKind applied = kinds[Index(operators--)];
           if (applied == TokenKind::Function) follow(i + 1);
           if (TakesLeftOperand(applied)) values = std::max(values - 1, 0);

@@ -47,6 +47,11 @@ constexpr std::size_t kKeyBufferSize = 256;
 
 constexpr int kSampleRate = 44100;
 constexpr int kBufferSamples = 512;
+// A tone holds the speaker while more than this much sound is still queued. Letting
+// the next tone in a little early keeps a stream of tones without gaps although a
+// present may block the program for tens of milliseconds (measured under Xvfb with a
+// software OpenGL); the pace of the tones is still the device's.
+constexpr int kToneLookaheadSamples = 4 * kBufferSamples;
 constexpr std::int16_t kToneAmplitude = 6000;
 // Tones are generated ahead of the device by this much and topped up in the polls.
 constexpr int kQueueAheadSamples = kSampleRate / 4;
@@ -665,20 +670,20 @@ void SdlHost::TopUpTone() {
 }
 
 double SdlHost::ToneWaitSeconds() const {
-  constexpr double kOneBufferSeconds = static_cast<double>(kBufferSamples) / kSampleRate;
+  constexpr double kLookaheadSeconds = static_cast<double>(kToneLookaheadSamples) / kSampleRate;
   if (audio_ == 0) {
     const double left = std::chrono::duration<double>(silentToneEnd_ - Clock::now()).count();
-    return std::max(left - kOneBufferSeconds, 0.0);
+    return std::max(left - kLookaheadSeconds, 0.0);
   }
   double samples = static_cast<double>(SDL_GetQueuedAudioSize(audio_) / sizeof(std::int16_t));
   for (const PendingTone& tone : pendingTones_) samples += static_cast<double>(tone.samplesLeft);
-  return std::max((samples - kBufferSamples) / kSampleRate, 0.0);
+  return std::max((samples - kToneLookaheadSamples) / kSampleRate, 0.0);
 }
 
 bool SdlHost::ToneSounding() {
   Poll(PollKind::Other);
-  // Waiting only while more than one device buffer is queued lets the next tone
-  // follow without a gap.
+  // Waiting for an empty queue would leave a gap after every tone; the next tone is
+  // let in while the lookahead is still queued.
   return ToneWaitSeconds() > 0;
 }
 

@@ -328,28 +328,52 @@ TEST_F(EvaluatorTest, TokenListsOfAnyShapeStayInsideTheStacks) {
   }
 }
 
-// Deterministic generated texts from the language's pieces and a few foreign
-// characters, parsed and run as a plot run would: nothing may leave the tables,
-// and every variable stays a finite number.
-TEST_F(EvaluatorTest, GeneratedTextsLeaveTheTablesIntact) {
-  const std::vector<std::string> pieces = {
-      "X",  "Y",  "Z3", "T",   "DRAW", "SOUND", "A",   "B7",   "SIN(", "IFF(", "sin [", "(",  ")",  "[",
-      "]",  "{",  "}",  "+",   "-",    "*",     "/",   "^",    "<",    ">",    "=",     ":",  "\r", " ",
-      "0",  "1",  "2",  "37",  ".5",   "1.2.3", "999", "1E5",  "99999999999999999999999999999999999999999",
-      "=-", ",",  "!",  "'",   "\t",   "y=",    "x=",  "t=",   "draw=", "sound=", "iff(x>1):"};
-  std::mt19937 random(20240607u);
-  host.SetSettlePolls(1L << 40);
-  for (int round = 0; round < 4000; ++round) {
-    std::string text;
-    const auto length = static_cast<unsigned>(random() % 40);
-    for (unsigned i = 0; i < length; ++i) {
-      if (random() % 16 == 0) {
-        text += static_cast<char>(random() % 256);
-      } else {
-        text += pieces[random() % pieces.size()];
-      }
+// A text built from the language's pieces with brackets mostly balanced, so that
+// most texts parse; with `foreign`, stray bytes and an oversized literal as well.
+std::string GeneratedText(std::mt19937& random, bool foreign) {
+  static const std::vector<std::string> targets = {"Y=", "x=", "Z3 =", "T=", "DRAW=", "sound=", "K=", "B7="};
+  static const std::vector<std::string> openings = {"(", "[", "{", "SIN(", "iff(", "sin ["};
+  static const std::vector<std::string> pieces = {"X",  "Y",  "Z3",    "T",   "DRAW", "SOUND", "K",
+                                                  "B7", "+",  "-",     "*",   "/",    "^",     "<",
+                                                  ">",  " ",  "0",     "1",   "2",    "37",    ".5",
+                                                  "1.2.3", "999", "1E5", "1e30", "10005"};
+  std::string text;
+  int open = 0;
+  bool statementStart = true;
+  const auto length = random() % 40;
+  for (unsigned long i = 0; i < length; ++i) {
+    const auto pick = random() % 100;
+    if (foreign && pick < 3) {
+      text += pick == 0 ? std::string(40, '9') : std::string(1, static_cast<char>(random() % 256));
+    } else if (statementStart && pick < 60) {
+      text += targets[random() % targets.size()];
+    } else if (pick < 12 && open > 0) {
+      text += ")]}"[random() % 3];
+      --open;
+    } else if (pick < 22) {
+      text += openings[random() % openings.size()];
+      ++open;
+    } else if (pick < 30) {
+      const bool lineEnd = pick < 26;
+      text += lineEnd ? "\r" : ":";
+      if (lineEnd) open = 0;
+      statementStart = true;
+      continue;
+    } else {
+      text += pieces[random() % pieces.size()];
     }
-    SCOPED_TRACE(round);
+    statementStart = false;
+  }
+  return text;
+}
+
+// Generated texts, parsed and run as a plot run would, through the error trap:
+// nothing may leave the tables, and every variable stays a finite number.
+TEST_F(EvaluatorTest, GeneratedTextsLeaveTheTablesIntact) {
+  std::mt19937 random(20240607u);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = GeneratedText(random, round % 2 == 1);
+    SCOPED_TRACE(text);
     if (host.PendingKeys() == 0) host.Key(" ");  // answers the trap, should it wait
     LocateCursor(30, 1);
     try {
@@ -368,15 +392,9 @@ TEST_F(EvaluatorTest, GeneratedTextsLeaveTheTablesIntact) {
     ASSERT_LE(evaluator.valuePointer, kStackEntries);
     ASSERT_LE(evaluator.operatorPointer, kStackEntries);
     for (std::size_t slot = 0; slot < kVariableSlots; ++slot) {
-      ASSERT_TRUE(std::isfinite(language.variableValues[slot])) << slot << " in " << text;
+      ASSERT_TRUE(std::isfinite(language.variableValues[slot])) << slot;
     }
     for (int i = 1; i <= language.tokens.count; ++i) ASSERT_GE(language.tokens.level[static_cast<std::size_t>(i)], 0);
-    // Keep the run short of the table's end so that later rounds still add names.
-    if (round % 500 == 499) {
-      for (std::size_t slot = 31; slot < kVariableSlots; ++slot) {
-        if (slot != kSlotDraw && slot != kSlotSound) language.variableNames[slot].clear();
-      }
-    }
   }
 }
 

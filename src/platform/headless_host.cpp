@@ -113,6 +113,7 @@ void HeadlessHost::Poll(PollKind kind) {
   ++polls_;
   now_ += kPollSeconds;
   bool mouseStepTaken = false;
+  const std::size_t stepsBefore = steps_.size();
   while (!steps_.empty()) {
     Step& step = steps_.front();
     if (step.kind == StepKind::Key) {
@@ -133,7 +134,11 @@ void HeadlessHost::Poll(PollKind kind) {
     steps_.pop_front();
     mouseStepTaken = true;
   }
-  if (steps_.empty() && keys_.empty()) {
+  // Keys left in the buffer do not hold the run open: a program that no longer
+  // reads the keyboard (a drag, the manual viewer) would otherwise never end.
+  if (steps_.size() != stepsBefore) {
+    idlePolls_ = 0;
+  } else if (steps_.empty()) {
     if (++idlePolls_ > settlePolls_) throw ScriptEnded{};
   } else {
     idlePolls_ = 0;
@@ -145,6 +150,7 @@ std::string HeadlessHost::ReadKey() {
   if (keys_.empty()) return "";
   std::string key = keys_.front();
   keys_.pop_front();
+  idlePolls_ = 0;  // the program reacts to the key: give it a whole settle period
   return key;
 }
 

@@ -22,6 +22,7 @@ class ErrorTrapTest : public testing::ProgramTest {
     ProgramTest::SetUp();
     host.Key("a");
     RunProgram();  // start-up to the desktop; the trap is installed
+    ClearScreen();  // so the reports read alone, without graph O's axes under them
   }
 };
 
@@ -79,20 +80,27 @@ TEST_F(ErrorTrapTest, OtherErrorsWaitForAKeyRepaintAndRestart) {
   EXPECT_GE(host.Now(), 12 * 3600.0 + 0.5);  // it waited for the key
   EXPECT_EQ(host.PendingKeys(), 0);
   // The repaint replaced the report with the desktop.
-  EXPECT_EQ(TextRow(6), "");
+  EXPECT_EQ(testing::CountPixels(0, 40, 90, 79, 15), 0);
   EXPECT_EQ(TextRow(1).substr(0, 5), " File");
+  EXPECT_EQ(ReadPixel(100, 225), 15);
   EXPECT_EQ(language.variableValues[kSlotX], 0);
 }
 
-TEST_F(ErrorTrapTest, ReportOnTheLastRowsScrollsTheScreen) {
+TEST_F(ErrorTrapTest, ReportOnTheLastRowsIsRepaintedAwayAfterTheKey) {
   LocateCursor(42, 1);
   evaluator.evaluating = 0;
   host.Key(" ");
+  bool restarted = false;
   try {
     RaiseError(kOutOfMemory);
   } catch (const MainLoopRestart&) {
+    restarted = true;
   }
-  EXPECT_EQ(screen.cursorRow, 1);  // repainted: the cursor was reset by the clear
+  EXPECT_TRUE(restarted);
+  // The menu bar's closing line break leaves the cursor on row 2 of the fresh desktop.
+  EXPECT_EQ(screen.cursorRow, 2);
+  EXPECT_EQ(testing::CountPixels(0, 296, 639, 343, 15), 0);
+  EXPECT_EQ(ReadPixel(450, 225), 15);
 }
 
 TEST_F(ErrorTrapTest, ReportIsReadableBeforeTheKey) {
@@ -108,7 +116,7 @@ TEST_F(ErrorTrapTest, ReportIsReadableBeforeTheKey) {
   EXPECT_EQ(TextRow(42), "Press space bar to continue.");
   EXPECT_EQ(TextRow(41), "Please save data and restart program.");
   EXPECT_EQ(TextRow(40), "Out of memory");
-  EXPECT_EQ(TextRow(37), "Error Detected");
+  EXPECT_EQ(TextRow(38), "Error Detected");
 }
 
 }  // namespace

@@ -552,6 +552,12 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: presentNeeded_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The Alt release may go to another window (Alt+Tab): drop a half-typed code.
+      leftAltDown_ = false;
+      altCodeActive_ = false;
+      altCode_ = 0;
+      break;
     default: break;
   }
 }
@@ -704,7 +710,11 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
                                nullptr};
   int answer = kAnswerNo;
   // When no box can be shown the program goes on, as with No.
-  if (SDL_ShowMessageBox(&box, &answer) < 0) answer = kAnswerNo;
+  if (SDL_ShowMessageBox(&box, &answer) < 0) {
+    std::cerr << "quorvantix: cannot show the question \"" << prompt << "\" (" << SDL_GetError()
+              << "); going on as if No was chosen\n";
+    answer = kAnswerNo;
+  }
   // Keys and clicks made for the box are not the program's.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);

@@ -145,25 +145,15 @@ struct Point {
   float y;
 };
 
-// Where the axis ends lie for given lengths.
-Point PositiveEnd(const GraphEntry& e, Axis axis, float posEnd) {
+// Where an axis end lies for a signed offset from the origin along the axis.
+Point AxisEnd(const GraphEntry& e, Axis axis, float offset) {
   switch (axis) {
-    case Axis::X: return {e.originX + posEnd, e.originY};
-    case Axis::Y: return {e.originX, e.originY - posEnd};
+    case Axis::X: return {e.originX + offset, e.originY};
+    case Axis::Y: return {e.originX, e.originY - offset};
     case Axis::Z: break;
   }
-  const float zp = posEnd * kDiagonal;
-  return {e.originX - zp, e.originY + zp};
-}
-
-Point NegativeEnd(const GraphEntry& e, Axis axis, float negEnd) {
-  switch (axis) {
-    case Axis::X: return {e.originX + negEnd, e.originY};
-    case Axis::Y: return {e.originX, e.originY - negEnd};
-    case Axis::Z: break;
-  }
-  const float zn = negEnd * kDiagonal;
-  return {e.originX - zn, e.originY + zn};
+  const float diagonal = offset * kDiagonal;
+  return {e.originX - diagonal, e.originY + diagonal};
 }
 
 void XorLabel(float x, float y, float value, std::int16_t mode) {
@@ -195,8 +185,8 @@ void XorEndLabels(const GraphEntry& e, Axis axis, const AxisValues& v) {
 }
 
 void DrawAxisLine(const GraphEntry& e, Axis axis, const AxisValues& v, int colour) {
-  const Point from = NegativeEnd(e, axis, v.negEnd);
-  const Point to = PositiveEnd(e, axis, v.posEnd);
+  const Point from = AxisEnd(e, axis, v.negEnd);
+  const Point to = AxisEnd(e, axis, v.posEnd);
   DrawLine(from.x, from.y, to.x, to.y, colour);
 }
 

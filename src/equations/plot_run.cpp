@@ -41,20 +41,18 @@ float& Variable(int slot) { return language.variableValues[static_cast<std::size
 
 // The clock as the run reads it. The timer counts seconds since midnight, so a
 // reading below the previous one means midnight has passed: the time origin moves
-// back a day and T keeps counting up. Every run sets lastReading before it reads.
-double lastReading = 0;
-
+// back a day and T keeps counting up.
 double ReadRunClock() {
   const double now = TimerSeconds();
-  if (now < lastReading) plotRun.timeOrigin = static_cast<float>(plotRun.timeOrigin - kSecondsPerDay);
-  lastReading = now;
+  if (now < plotRun.lastClockReading) plotRun.timeOrigin = static_cast<float>(plotRun.timeOrigin - kSecondsPerDay);
+  plotRun.lastClockReading = now;
   return now;
 }
 
 // Starts the run's time count at the current reading.
 void StartClock() {
-  lastReading = TimerSeconds();
-  plotRun.timeOrigin = static_cast<float>(lastReading);
+  plotRun.lastClockReading = TimerSeconds();
+  plotRun.timeOrigin = static_cast<float>(plotRun.lastClockReading);
 }
 
 // One evaluation pass. An assignment to T inside it sets the time origin from a
@@ -64,7 +62,7 @@ void EvaluatePass() {
   const float originBefore = plotRun.timeOrigin;
   EvaluateTokens();
   if (plotRun.timeOrigin != originBefore) {
-    lastReading = TimerSeconds();
+    plotRun.lastClockReading = TimerSeconds();
   } else {
     ReadRunClock();
   }

@@ -14,6 +14,7 @@ struct PlotRunState {
   std::string equationBody;   // the equation lines to plot
   float timeOrigin = 0;       // a timer reading; T = now − timeOrigin
   float xStep = 0;            // added to X before each animation step
+  double lastClockReading = 0;  // the previous timer reading, to notice midnight passing
   std::int16_t animating = 0;
   std::int16_t editorResult = 0;
   // Per equation line (index 0 unused): the previous screen point and ball face.

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "desktop/model.h"
+#include "platform/font.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "support/scenario.h"
@@ -37,7 +39,7 @@ class DrawingTest : public testing::ProgramTest {
 TEST_F(DrawingTest, GraphOAfterStartUp) {
   EXPECT_EQ(TextRow(1), " File        Edit        Window     -Settings    Manuals    VeltraneLabs Graph O");
   EXPECT_EQ(CountPixels(0, 8, 639, 8, 15), 640);
-  // The X axis with its ticks 3 pixels below, and the labels under its right end.
+  // The X axis with its ticks 3 pixels below, and the label under its right end.
   EXPECT_EQ(CountPixels(100, 225, 450, 225, 15), 351);
   EXPECT_EQ(CountPixels(0, 225, 96, 225, 15) + CountPixels(451, 225, 639, 225, 15), 0);
   for (int y = 226; y <= 228; ++y) {
@@ -80,7 +82,12 @@ TEST_F(DrawingTest, GraphOAfterStartUp) {
       "0000F000",  //
   };
   EXPECT_EQ(PixelArt(96, 24, 8, 3), yEnd);
-  // Nothing left of and below the origin: no Z axis on a 2-D graph.
+  // Nothing else: axes sharing the origin, 2 x 11 ticks of 3 pixels, two labels; no Z axis.
+  int labelInk = 0;
+  for (char c : std::string(" 100")) {
+    for (std::uint8_t row : kFontGlyphs[static_cast<unsigned char>(c)]) labelInk += std::popcount(row);
+  }
+  EXPECT_EQ(640 * 292 - CountPixels(0, 9, 639, 300, 0), 351 + 201 - 1 + 2 * 11 * 3 + 2 * labelInk);
   EXPECT_EQ(CountPixels(60, 229, 99, 280, 15), 0);
 }
 

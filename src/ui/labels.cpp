@@ -53,7 +53,8 @@ void SignificantDigits(float value, std::string& digits, int& exponent) {
   exponent = firstDigitPower - static_cast<int>(digits.size()) + 1;
 }
 
-// The whole tail of the repair: the menu titles on row 1, then the saved corner.
+// Repairs the scratch corner: reprints the menu titles on row 1, then puts back
+// the corner saved in slot 255.
 void RepairMenuBarCorner() {
   LocateCursor(1, 1);
   SetTextColor(11, 0);

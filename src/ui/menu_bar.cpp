@@ -72,8 +72,8 @@ void RestoreSavedArea() {
   MouseShowCursor();
 }
 
-// The menu whose twelve-column band holds pixel column x (from 1), or 0 when the
-// band is off the screen's menus.
+// The menu (from 1) whose twelve-column band holds pixel column x, or 0 when no
+// whole band of the screen holds it.
 int BandMenu(int x) {
   if (x < 0) return 0;
   const int menu = x / kCellSize / kTitleColumns + 1;

@@ -6,7 +6,7 @@ deps:
 
 build: deps
 	@cmake --preset default >/dev/null
-	@cmake --build --preset default
+	@cmake --build --preset default --target quorvantix
 
 run: build
 	./build/quorvantix
@@ -19,7 +19,9 @@ test: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-bench: build
+bench: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default
 	@for b in build/*_bench; do $$b; done
 
 clean:

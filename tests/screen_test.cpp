@@ -193,7 +193,7 @@ TEST_F(ScreenTest, ImageSizesFollowThePlanarLayout) {
     int width, height, words;
   };
   for (const Case& c : {Case{8, 8, 18}, Case{16, 13, 54}, Case{96, 8, 194}, Case{640, 81, 12962},
-                        Case{1, 1, 4}, Case{9, 1, 6}}) {
+                        Case{1, 1, 4}, Case{9, 1, 6}, Case{65536, 65536, 1073741826}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     EXPECT_EQ(ImageWords(c.width, c.height), c.words);
   }
@@ -241,6 +241,8 @@ TEST_F(ScreenTest, FailingServicesRaiseTheirErrorsAndChangeNothing) {
   const Case cases[] = {
       {"capture into a store too small", [](auto& s, auto&) { CaptureImage(0, 0, 7, 7, s, 0); }, 5},
       {"capture past the store's end", [](auto&, auto& g) { CaptureImage(0, 0, 7, 7, g, 1); }, 5},
+      {"capture of the whole 16-bit plane",
+       [](auto&, auto& g) { CaptureImage(-32768, -32768, 32767, 32767, g, 0); }, 5},
       {"put past the right edge", [](auto&, auto& g) { PutImage(633, 0, g, 0, PutMode::PutCopy); }, 5},
       {"put past the bottom edge", [](auto&, auto& g) { PutImage(0, 343, g, 0, PutMode::PutCopy); }, 5},
       {"put left of the screen", [](auto&, auto& g) { PutImage(-1, 0, g, 0, PutMode::PutCopy); }, 5},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/errors.h"
@@ -148,7 +149,13 @@ void SetImageByte(std::span<std::uint16_t> store, int wordIndex, int byteOffset,
 
 }  // namespace
 
-int ImageWords(int width, int height) { return (4 + 4 * height * WidthBytes(width) + 1) / 2; }
+int ImageWords(int width, int height) {
+  // Wide arithmetic: a capture spanning the whole 16-bit range needs more than an
+  // int's worth of bytes, and such a size must still compare as too large.
+  const long long rowBytes = (static_cast<long long>(width) + 7) / 8;
+  const long long words = (4 + 4 * static_cast<long long>(height) * rowBytes + 1) / 2;
+  return static_cast<int>(std::clamp<long long>(words, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void SetScreenMode() {
   screen = Screen{};

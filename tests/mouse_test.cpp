@@ -99,17 +99,28 @@ TEST_F(MouseTest, ScreenNumbersFollowTheVideoMode) {
 }
 
 TEST_F(MouseTest, StatusConvertsForTextAndNarrowScreens) {
-  host.MoveMouse(100, 40);
+  struct Case {
+    int videoMode;
+    int pointerX, pointerY;
+    int x, y;
+  };
+  const Case cases[] = {
+      {0x03, 100, 40, 14, 6},  // 100 / 8 + 1 = 13.5, to even
+      {0x03, 101, 44, 14, 6},  // 44 / 8 + 1 = 6.5, to even
+      {0x13, 100, 40, 50, 40},
+      {0x0D, 101, 44, 50, 44},  // 50.5, to even; y unchanged
+      {0x10, 639, 349, 639, 349},
+  };
   MouseInit();
-  std::int16_t y = 0, x = 0, left = 0, right = 0;
-  mouseDriver.videoMode = 0x03;
-  MouseStatus(y, x, left, right);
-  EXPECT_EQ(x, 14);  // 100 / 8 + 1 = 13.5, to even
-  EXPECT_EQ(y, 6);
-  mouseDriver.videoMode = 0x13;
-  MouseStatus(y, x, left, right);
-  EXPECT_EQ(x, 50);
-  EXPECT_EQ(y, 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.videoMode << " at " << c.pointerX << "," << c.pointerY);
+    host.MoveMouse(c.pointerX, c.pointerY);
+    mouseDriver.videoMode = c.videoMode;
+    std::int16_t y = 0, x = 0, left = 0, right = 0;
+    MouseStatus(y, x, left, right);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
 }
 
 }  // namespace

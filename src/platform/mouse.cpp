@@ -2,10 +2,10 @@
 #include "platform/mouse.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/host.h"
 #include "platform/message_box.h"
+#include "platform/numbers.h"
 
 namespace quorvantix {
 
@@ -42,8 +42,6 @@ void CallDriver(std::int16_t& function, std::int16_t& b, std::int16_t& c, std::i
       break;
   }
 }
-
-std::int16_t Nearest(double value) { return static_cast<std::int16_t>(std::nearbyint(value)); }
 
 }  // namespace
 
@@ -86,13 +84,13 @@ void MouseStatus(std::int16_t& y, std::int16_t& x, std::int16_t& left, std::int1
   MouseDriverCall(function, mouseDriver.buttonWord, x, y);
   switch (VideoScreenNumber()) {
     case 0:  // text screen: 1-based row and column
-      y = Nearest(y / 8.0 + 1);
-      x = Nearest(x / 8.0 + 1);
+      y = RoundToInteger16(y / 8.0 + 1);
+      x = RoundToInteger16(x / 8.0 + 1);
       break;
     case 1:
     case 7:
     case 13:  // 320-pixel-wide screens: the driver reports 0..639
-      x = Nearest(x / 2.0);
+      x = RoundToInteger16(x / 2.0);
       break;
     default:
       break;

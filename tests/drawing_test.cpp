@@ -172,6 +172,26 @@ TEST_F(DrawingTest, NegativeHalvesGetLabelsAndTicksPastTheOrigin) {
   EXPECT_EQ(CountPixels(97, 226, 97, 265, 15), 2);  // ticks at 245 and 265
 }
 
+TEST_F(DrawingTest, LabelPointsRoundHalvesToEven) {
+  struct Case {
+    float originX, originY;
+    int xLabelRight, xLabelTop;  // each label's last cell ends at its right - 1
+    int yLabelRight, yLabelTop;
+  };
+  const Case cases[] = {
+      {100.5f, 224.5f, 450, 228, 96, 24},  // 450.5, 228.5, 96.5, 24.5 go down
+      {101.5f, 225.5f, 452, 230, 98, 26},  // 451.5, 229.5, 97.5, 25.5 go up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "origin " << c.originX << "," << c.originY);
+    GraphO().originX = c.originX;
+    GraphO().originY = c.originY;
+    RedrawDesktop();
+    EXPECT_EQ(TextAt(c.xLabelRight - 32, c.xLabelTop, 4), " 100");
+    EXPECT_EQ(TextAt(c.yLabelRight - 32, c.yLabelTop, 4), " 100");
+  }
+}
+
 TEST_F(DrawingTest, LabelAtTheMenuLineIsHidden) {
   struct Case {
     float yPosEnd;

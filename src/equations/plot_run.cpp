@@ -120,7 +120,9 @@ bool PlotEquations() {
   while (Variable(kSlotX) <= graphO.xMaxValue) {
     if (!ReadKey().empty()) break;
     Variable(kSlotX) += plotRun.xStep;
-    Variable(kSlotT) = static_cast<float>(ReadRunClock() - plotRun.timeOrigin);
+    // The reading may move the time origin, so it comes first.
+    const double now = ReadRunClock();
+    Variable(kSlotT) = static_cast<float>(now) - plotRun.timeOrigin;
     EvaluatePass();
   }
   return true;

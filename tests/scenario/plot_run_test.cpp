@@ -275,9 +275,11 @@ TEST_F(PlotRunTest, TheConstantsLineIsEvaluatedOncePerRun) {
 
 TEST_F(PlotRunTest, TimeKeepsCountingUpAcrossMidnight) {
   host.SetClock(86400.0 - 1.0);
-  OpenEditorWith(host, "X=T*50:Y=X");
+  // B counts the steps whose T fell below the previous step's.
+  OpenEditorWith(host, "X=T*50:Y=X\rB=B+(T<A):A=T");
   host.Key("\t").Wait(5);
   RunProgram();
+  EXPECT_EQ(ValueOf("B"), 0.0f);
   EXPECT_GT(Value(kSlotT), 2.0f);
   EXPECT_LT(Value(kSlotT), 2.1f);
   EXPECT_GT(Value(kSlotX), 100.0f);

@@ -324,6 +324,39 @@ TEST_F(PlotLineEndTest, MapsTheGraphVariablesToAScreenPoint) {
   }
 }
 
+// A segment joins two points only when both lie strictly inside 8 < x < 631,
+// 8 < y < 342.
+TEST_F(PlotLineEndTest, SegmentsNeedBothPointsStrictlyInsideTheVisibleArea) {
+  struct Case {
+    float fromX, fromY, toX, toY;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {100, 100, 9, 100, true},    {100, 100, 8, 100, false},   {100, 100, 630, 100, true},
+      {100, 100, 631, 100, false}, {100, 100, 100, 9, true},    {100, 100, 100, 8, false},
+      {100, 100, 100, 341, true},  {100, 100, 100, 342, false}, {8, 100, 100, 100, false},
+      {100, 342, 100, 100, false}, {8.5f, 341.5f, 630.5f, 8.5f, true},
+  };
+  GraphEntry& g = desktop.graphs[4];  // screen coordinates as graph values
+  g.originX = 0;
+  g.originY = 0;
+  g.xScale = 1;
+  g.yScale = 1;
+  plotRun.animating = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.fromX << "," << c.fromY << " to " << c.toX << "," << c.toY);
+    screen.pixels.fill(0);
+    plotRun.previousX[1] = c.fromX;
+    plotRun.previousY[1] = c.fromY;
+    language.variableValues[kSlotX + 4] = c.toX;
+    language.variableValues[kSlotY + 4] = c.toY;
+    PlotLineEnd(1, 4);
+    EXPECT_EQ(testing::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 15) > 0, c.drawn);
+    EXPECT_EQ(plotRun.previousX[1], c.toX);
+    EXPECT_EQ(plotRun.previousY[1], c.toY);
+  }
+}
+
 TEST_F(PlotLineEndTest, LinesAndGraphsWithoutMemoryDrawAndStoreNothing) {
   const std::pair<std::int16_t, std::int16_t> calls[] = {{51, 0}, {0, 0}, {-1, 0}, {32767, 0}, {1, 10}, {1, -1}};
   plotRun.animating = 1;

@@ -180,6 +180,23 @@ TEST_F(EditorTest, AnyCharacterKeyLeavesTheProgramRunning) {
   EXPECT_EQ(language.equationLines.substr(0, 2), "Y=");
 }
 
+// Typing stops at 32766 characters; the plot run's closing carriage return makes
+// 32767, and the 16-bit cursor then stops on that last character.
+TEST_F(EditorTest, TheCursorStaysInsideATextAsLongAsItCanCount) {
+  host.Key("a");
+  RunProgram();
+  const std::string typed = std::string(32765, ' ') + "B";
+  std::string text = typed + "\r";
+  host.ExtendedKey(kScanEnd).ExtendedKey(kScanRight).Key("\b").Key("Q").Key("\x1b");
+  std::int16_t result = -1;
+  EquationWindowState& w = equationWindow;
+  EditEquations(w.windowLeft, w.windowTop, w.windowRight, w.windowBottom, text, result);
+  EXPECT_EQ(result, kEditorLeave);
+  // "B" removed, "Q" refused.
+  EXPECT_TRUE(text == typed.substr(0, 32765) + "\r") << text.size() << " characters ending in \""
+                                                      << text.substr(text.size() - 3) << "\"";
+}
+
 TEST_F(EditorTest, EraseEmptiesTheTextAndStaysInTheEditor) {
   host.Key("a").Key("a");
   ChooseEditorMenu(1, 1);

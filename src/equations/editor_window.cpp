@@ -32,6 +32,7 @@ constexpr int kFrameColour = 11;
 constexpr int kResizeFrameColour = 7;
 // The cursor index is 16-bit and may stand one past the last character.
 constexpr std::size_t kMaxTextLength = 32766;
+constexpr int kMaxCursorIndex = 32767;
 
 // The editor's menus by column; column 5 is a message, not a menu.
 constexpr std::array<std::array<std::string_view, 3>, 6> kEditorMenus = {{
@@ -228,20 +229,27 @@ void SearchVertically(EditorSession& s, int rowStep) {
   }
 }
 
+// One past the last character, or the highest index a 16-bit cursor holds: the
+// plot run's closing carriage return can take a text one past the typing limit.
+int LastCursorIndex(const std::string& text) {
+  return std::min(static_cast<int>(text.size()) + 1, kMaxCursorIndex);
+}
+
 void HandleExtendedKey(EditorSession& s, char scanCode) {
   const int length = static_cast<int>(s.text.size());
+  const int last = LastCursorIndex(s.text);
   switch (scanCode) {
     case kScanLeft:
       s.cursorIndex = static_cast<std::int16_t>(std::max(s.cursorIndex - 1, 1));
       break;
     case kScanRight:
-      s.cursorIndex = static_cast<std::int16_t>(std::min(s.cursorIndex + 1, length + 1));
+      s.cursorIndex = static_cast<std::int16_t>(std::min(s.cursorIndex + 1, last));
       break;
     case kScanHome:
       s.cursorIndex = 1;
       break;
     case kScanEnd:
-      while (s.cursorIndex <= length &&
+      while (s.cursorIndex < last &&
              static_cast<unsigned char>(s.text[static_cast<std::size_t>(s.cursorIndex - 1)]) != kCarriageReturn) {
         ++s.cursorIndex;
       }
@@ -262,9 +270,8 @@ void HandleExtendedKey(EditorSession& s, char scanCode) {
 
 // Handles one key; false when it is Esc, which leaves the editor.
 bool HandleKey(EditorSession& s) {
-  const int length = static_cast<int>(s.text.size());
   // An emptied text (Equations → Erase) leaves the cursor where it was until a key.
-  s.cursorIndex = static_cast<std::int16_t>(std::clamp(static_cast<int>(s.cursorIndex), 1, length + 1));
+  s.cursorIndex = static_cast<std::int16_t>(std::clamp(static_cast<int>(s.cursorIndex), 1, LastCursorIndex(s.text)));
   const std::string& key = s.pendingKeyText;
   if (key.size() >= 2) {
     HandleExtendedKey(s, key[1]);

@@ -152,6 +152,25 @@ TEST_F(EvaluatorTest, LineGraphAndLineCounter) {
   }
 }
 
+// Each line end plots on the graph its targets chose, or else the one chosen before.
+TEST_F(EvaluatorTest, EachLinePlotsOnTheGraphItsTargetsChose) {
+  GraphEntry& g3 = desktop.graphs[3];
+  g3.originX = 200;
+  g3.originY = 100;
+  g3.xScale = 1;
+  g3.yScale = -1;
+  Run("X3=5:Y3=7\rK=2\rY=1\rX3=6:K=3");
+  const GraphEntry& o = desktop.graphs[0];
+  const struct {
+    float x, y;
+  } points[] = {{205, 93}, {205, 93}, {o.originX, o.originY + o.yScale}, {206, 93}};
+  for (std::size_t line = 1; line <= 4; ++line) {
+    SCOPED_TRACE(line);
+    EXPECT_FLOAT_EQ(plotRun.previousX[line], points[line - 1].x);
+    EXPECT_FLOAT_EQ(plotRun.previousY[line], points[line - 1].y);
+  }
+}
+
 TEST_F(EvaluatorTest, TrueIffAtLineEndMakesNoAssignment) {
   Variable("X") = 3;
   Run("Y=X:IFF(X>2)\rZ=4");

@@ -273,6 +273,18 @@ TEST_F(PlotRunTest, TheConstantsLineIsEvaluatedOncePerRun) {
   EXPECT_EQ(Value(kSlotX), 101.0f);
 }
 
+TEST_F(PlotRunTest, ARemovedConstantsLineIsNoLongerEvaluated) {
+  OpenEditorWith(host, "!a=a+1\rY=X");
+  host.Key("\t").Wait(0.5);
+  for (int i = 0; i < 7; ++i) host.ExtendedKey(kScanDelete);  // "!a=a+1" and its carriage return
+  host.Key("\t").Wait(0.5);
+  RunProgram();
+  EXPECT_EQ(language.equationLines, "Y=X\r");
+  EXPECT_EQ(ValueOf("A"), 1.0f);
+  EXPECT_EQ(plotRun.constantsLine, "");
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+}
+
 TEST_F(PlotRunTest, TimeKeepsCountingUpAcrossMidnight) {
   host.SetClock(86400.0 - 1.0);
   // B counts the steps whose T fell below the previous step's.

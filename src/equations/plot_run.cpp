@@ -194,12 +194,17 @@ void PlotLineEnd(std::int16_t line, std::int16_t graph) {
     }
   } else if (draw > 0) {
     shownFace = 0;
+    // A DRAW past 16 bits is an overflow: nothing is put, but DRAW is still reset
+    // below, so that the next run does not meet the same value again.
     std::int16_t code = 0;
-    if (!ToInteger16(draw, code)) return;
-    const int image = code % 256;
-    // The image erased is the one for the current DRAW value.
-    if (erasePrevious) PutImage(previousX - 4, previousY - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
-    if (currentVisible) PutImage(x - 4, y - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
+    if (ToInteger16(draw, code)) {
+      const int image = code % 256;
+      // The image erased is the one for the current DRAW value.
+      if (erasePrevious) {
+        PutImage(previousX - 4, previousY - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
+      }
+      if (currentVisible) PutImage(x - 4, y - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
+    }
   } else {
     shownFace = 0;
     if (plotRun.animating == 1 && previousVisible && currentVisible) DrawLine(previousX, previousY, x, y);

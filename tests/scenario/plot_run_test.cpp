@@ -249,6 +249,20 @@ TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
   }
 }
 
+// DRAW keeps its value between runs, so a DRAW past 16 bits must not survive the
+// overflow it caused: the next run's "Y=X" plots its curve.
+TEST_F(PlotRunTest, ADrawPastSixteenBitsIsResetAfterItsOverflow) {
+  OpenEditorWith(host, "y=x : draw=40000");
+  host.Key("\t").Wait(0.5).ExtendedKey(kScanHome);
+  for (int i = 0; i < 17; ++i) host.ExtendedKey(kScanDelete);
+  host.Type("Y=X").Key("\t").Wait(0.5);
+  RunProgram();
+  EXPECT_EQ(language.equationLines, "Y=X\r");
+  EXPECT_EQ(Value(kSlotDraw), 0.0f);
+  EXPECT_EQ(ReadPixel(275, 125), 15);  // the point X = 50
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+}
+
 TEST_F(PlotRunTest, PointsFarOffTheScreenDrawNothingAndRaiseNothing) {
   const std::string text = "Y=X*100000-50000";
   const Pixels reference = ReferenceScreen([&](HeadlessHost& h) {

@@ -178,6 +178,45 @@ TEST_F(GraphEditingTest, AxisDragRepaintsTheAxisWithItsNewEndLabel) {
   EXPECT_EQ(testing::CountPixels(418, 229, 449, 236, 15), 0);
 }
 
+// While an axis end is held, every step takes the axis line and its end labels off
+// before it reads the pointer: the exclusive-or labels of the drag must land exactly
+// on those of the repaint and of the step before. Each script ends with the button
+// down, at such a read, so the areas below hold nothing of the axis.
+TEST_F(GraphEditingTest, AHeldAxisEndTakesItsLineAndLabelsOff) {
+  struct Area {
+    int x1, y1, x2, y2;
+  };
+  struct Case {
+    const char* name;
+    Start start;
+    Drag held;  // pressed at (x1, y1), held at (x2, y2)
+    std::vector<Area> blank;
+  };
+  const Case cases[] = {
+      // Graph O's X axis with " 100" under its end, now " 110" under (500, 225).
+      {"X", Start::StartUp, {450, 225, 500, 215}, {{100, 225, 639, 225}, {0, 229, 639, 236}}},
+      // Graph O's Y axis with " 100" left of its end, now " 130" left of (100, 50).
+      {"Y", Start::StartUp, {100, 25, 130, 50}, {{100, 9, 100, 225}, {0, 9, 95, 300}}},
+      // Graph 1's Z axis: two of its line pixels between ticks, the " 100" at its
+      // positive end (also where " 100" stands for the held end) and the "-100" at
+      // its negative end, right of the negative end's tick.
+      {"Z",
+       Start::MultiGraph,
+       {304, 221, 290, 235},
+       {{420, 105, 420, 105}, {330, 195, 330, 195}, {258, 213, 303, 234}, {447, 79, 477, 86}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Prepare(host, c.start);
+    host.MoveMouse(c.held.x1, c.held.y1).PressLeft().MoveMouse(c.held.x2, c.held.y2);
+    RunProgram();
+    for (const Area& a : c.blank) {
+      EXPECT_EQ(testing::CountPixels(a.x1, a.y1, a.x2, a.y2, 15), 0) << a.x1 << "," << a.y1 << "-" << a.x2 << "," << a.y2;
+    }
+  }
+}
+
 // The caption a drag prints on the menu bar row is seen while the button is still
 // down: each script here ends in the middle of the drag.
 TEST_F(GraphEditingTest, DragsPrintTheirCaptionFromColumn60) {

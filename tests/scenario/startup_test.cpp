@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "core/main_loop.h"
 #include "core/program_state.h"
@@ -145,6 +146,44 @@ TEST_F(StartUpTest, SetUpScreenWaitsForAKey) {
   // The product name enlarged in its box.
   EXPECT_GT(testing::CountPixels(40, 40, 550, 100, 15), 1000);
   SaveScreen("-setup");
+}
+
+TEST_F(StartUpTest, SetUpScreenAndDesktopShowTheirLinesOnTheirRows) {
+  struct Line {
+    int row;
+    const char* text;
+  };
+  struct Case {
+    const char* name;
+    bool key;  // a key at the prompt goes on to the desktop
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      {"set-up screen",
+       false,
+       {{1, ""},
+        {2, ""},
+        {3, "Setting up Quorvantix Version 1.01 . . ."},
+        {16, "    The Ultimate Math and Science Tool from Veltrane Labs!"},
+        {17, ""},
+        {18, "    For Teachers, Students, Researchers and Hobbyists."},
+        {20, "    3D Analysis, Simulations, Multiple Graphs, Real Data Measurement..."},
+        {22, "    See On-Line Manuals for more Information."},
+        {23, ""}}},
+      {"desktop",
+       true,
+       {{40, "          Press Esc key to enter and plot equations."},
+        {41, "          Press the Esc key again to get back to this window."},
+        {42, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = HeadlessHost{};
+    SetUp();
+    if (c.key) host.Key("a");
+    RunProgram();
+    for (const Line& line : c.lines) EXPECT_EQ(testing::TextRow(line.row), line.text) << "row " << line.row;
+  }
 }
 
 TEST_F(StartUpTest, EscAtThePromptOnlyContinues) {

@@ -271,6 +271,34 @@ TEST_F(EditorTest, MovingAndResizingKeepTheWindowInsideItsLimits) {
   }
 }
 
+// A press within 7 pixels of the top-left or bottom-right corner grabs it; any
+// other press below the menu bar plots "Y=X", inside the window too.
+TEST_F(EditorTest, AClickAwayFromTheCornersPlots) {
+  struct Case {
+    int x, y;
+    bool plots;
+    EquationWindowState expected;
+  };
+  const Case cases[] = {
+      {320, 325, true, {0, 301, 639, 349}},   {300, 100, true, {0, 301, 639, 349}},
+      {8, 301, true, {0, 301, 639, 349}},     {631, 349, true, {0, 301, 639, 349}},
+      {7, 308, false, {0, 301, 639, 349}},    {632, 342, false, {0, 301, 632, 342}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    TearDown();
+    SetUp();
+    host.Key("a").Key("a").Click(c.x, c.y).Wait(0.5);
+    RunProgram();
+    EXPECT_EQ(language.variableValues[kSlotX], c.plots ? 101.0f : 0.0f);
+    EXPECT_EQ(equationWindow.windowLeft, c.expected.windowLeft);
+    EXPECT_EQ(equationWindow.windowTop, c.expected.windowTop);
+    EXPECT_EQ(equationWindow.windowRight, c.expected.windowRight);
+    EXPECT_EQ(equationWindow.windowBottom, c.expected.windowBottom);
+    EXPECT_TRUE(EditorOpen());
+  }
+}
+
 TEST_F(EditorTest, ANarrowWindowMovesSideways) {
   host.Key("a").Key("a");
   host.Drag(639, 349, 200, 340, 1);

@@ -18,6 +18,7 @@
 #include "platform/font.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "support/scenario.h"
 
@@ -138,6 +139,7 @@ TEST_F(PlotRunTest, YEqualsXDrawsItsSegmentsAndEndsOneStepPastTheAxisEnd) {
   }
   EXPECT_EQ(ReadPixel(456, 22), 0);
   EXPECT_TRUE(EditorOpen());
+  EXPECT_EQ(mouseDriver.hideCount, 0);  // hidden while plotting, shown again in the editor
 }
 
 struct MarkerCase {
@@ -222,6 +224,7 @@ TEST_F(PlotRunTest, SyntaxErrorReturnsToTheEditorWithTheMessageOnRowTwo) {
   RunProgram();
   EXPECT_TRUE(ShowsText(2, "Syntax Error"));
   EXPECT_TRUE(EditorOpen());
+  EXPECT_EQ(mouseDriver.hideCount, 0);
   EXPECT_EQ(plotRun.previousX[1], 0.0f);
 }
 

@@ -193,8 +193,8 @@ TEST_F(EditorTest, TheCursorStaysInsideATextAsLongAsItCanCount) {
   EditEquations(w.windowLeft, w.windowTop, w.windowRight, w.windowBottom, text, result);
   EXPECT_EQ(result, kEditorLeave);
   // "B" removed, "Q" refused.
-  EXPECT_TRUE(text == typed.substr(0, 32765) + "\r") << text.size() << " characters ending in \""
-                                                      << text.substr(text.size() - 3) << "\"";
+  EXPECT_TRUE(text == typed.substr(0, 32765) + "\r")
+      << text.size() << " characters ending in \"" << text.substr(text.size() - 3) << "\"";
 }
 
 TEST_F(EditorTest, EraseEmptiesTheTextAndStaysInTheEditor) {

@@ -161,9 +161,10 @@ TEST_F(EvaluatorTest, EachLinePlotsOnTheGraphItsTargetsChose) {
   g3.yScale = -1;
   Run("X3=5:Y3=7\rK=2\rY=1\rX3=6:K=3");
   const GraphEntry& o = desktop.graphs[0];
-  const struct {
+  struct Point {
     float x, y;
-  } points[] = {{205, 93}, {205, 93}, {o.originX, o.originY + o.yScale}, {206, 93}};
+  };
+  const Point points[] = {{205, 93}, {205, 93}, {o.originX, o.originY + o.yScale}, {206, 93}};
   for (std::size_t line = 1; line <= 4; ++line) {
     SCOPED_TRACE(line);
     EXPECT_FLOAT_EQ(plotRun.previousX[line], points[line - 1].x);

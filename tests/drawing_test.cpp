@@ -168,7 +168,7 @@ TEST_F(DrawingTest, NegativeHalvesGetLabelsAndTicksPastTheOrigin) {
   EXPECT_EQ(ReadPixel(65, 226), 15);
   EXPECT_EQ(ReadPixel(30, 228), 15);
   EXPECT_EQ(CountPixels(100, 226, 100, 265, 15), 40);
-  EXPECT_EQ(TextAt(80, 257, 2), "-5");  // ends 5 pixels left of the axis, bottom 1 above its end
+  EXPECT_EQ(TextAt(80, 257, 2), "-5");              // ends 5 pixels left of the axis, bottom 1 above its end
   EXPECT_EQ(CountPixels(97, 226, 97, 265, 15), 2);  // ticks at 245 and 265
 }
 

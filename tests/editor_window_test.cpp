@@ -1,12 +1,13 @@
 // The equation editor through the whole program: keys, menus, layout, and moving
 // and resizing the window with the mouse.
+#include "equations/editor_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "desktop/model.h"
-#include "equations/editor_window.h"
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/font.h"
@@ -54,8 +55,8 @@ class EditorTest : public testing::ProgramTest {
 
 struct KeyCase {
   const char* name;
-  std::string text;                // typed into the emptied editor
-  std::vector<std::string> keys;   // then these keys, then "#" marks the cursor
+  std::string text;               // typed into the emptied editor
+  std::vector<std::string> keys;  // then these keys, then "#" marks the cursor
   std::string expected;
 };
 
@@ -280,9 +281,8 @@ TEST_F(EditorTest, AClickAwayFromTheCornersPlots) {
     EquationWindowState expected;
   };
   const Case cases[] = {
-      {320, 325, true, {0, 301, 639, 349}},   {300, 100, true, {0, 301, 639, 349}},
-      {8, 301, true, {0, 301, 639, 349}},     {631, 349, true, {0, 301, 639, 349}},
-      {7, 308, false, {0, 301, 639, 349}},    {632, 342, false, {0, 301, 632, 342}},
+      {320, 325, true, {0, 301, 639, 349}}, {300, 100, true, {0, 301, 639, 349}}, {8, 301, true, {0, 301, 639, 349}},
+      {631, 349, true, {0, 301, 639, 349}}, {7, 308, false, {0, 301, 639, 349}},  {632, 342, false, {0, 301, 632, 342}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);

@@ -235,7 +235,7 @@ TEST_F(EvaluatorTest, AssigningTMovesTheTimeOrigin) {
 // with it, without waiting for a key.
 TEST_F(EvaluatorTest, OverflowEndsThePass) {
   const char* texts[] = {
-      "Y=X+X:Z=1",  "Y=-X-X:Z=1",  "Y=X*10:Z=1",   "Y=X/.1:Z=1",
+      "Y=X+X:Z=1",   "Y=-X-X:Z=1", "Y=X*10:Z=1",      "Y=X/.1:Z=1",
       "Y=10^40:Z=1", "Y=0^-1:Z=1", "SOUND=40000:Z=1", "Y=1:Z=X*X\rZ3=1",
   };
   for (const char* text : texts) {
@@ -327,10 +327,26 @@ TEST_F(EvaluatorTest, TokenListsOfAnyShapeStayInsideTheStacks) {
       {"eleven values", values, 13, -1},
       {"eleven operators", negations, 14, -1},
       {"negative levels", {{K::Number, 2, 0}, {K::Add, 0, -100}, {K::Number, 3, -100}, {K::LineEnd, 10, -100}}, 4, 5},
-      {"missing operands", {{K::Multiply, 0, 0}, {K::Multiply, 0, 0}, {K::Number, 3, 0}, {K::Add, 0, 0},
-                            {K::Function, 1, 100}, {K::LineEnd, 10, 0}}, 6, 1},
-      {"bad slots", {{K::Variable, 500, 0}, {K::Variable, -1, 0}, {K::Variable, 2.5f, 0}, {K::LineEnd, 1000, 0},
-                     {K::Invalid, 0, 0}, {K::Invalid, 0, 0}, {K::Number, 4, 0}, {K::StatementEnd, 10.5f, 0}}, 8, -1},
+      {"missing operands",
+       {{K::Multiply, 0, 0},
+        {K::Multiply, 0, 0},
+        {K::Number, 3, 0},
+        {K::Add, 0, 0},
+        {K::Function, 1, 100},
+        {K::LineEnd, 10, 0}},
+       6,
+       1},
+      {"bad slots",
+       {{K::Variable, 500, 0},
+        {K::Variable, -1, 0},
+        {K::Variable, 2.5f, 0},
+        {K::LineEnd, 1000, 0},
+        {K::Invalid, 0, 0},
+        {K::Invalid, 0, 0},
+        {K::Number, 4, 0},
+        {K::StatementEnd, 10.5f, 0}},
+       8,
+       -1},
       {"count beyond the list", {{K::Number, 8, 0}, {K::LineEnd, 10, 0}}, 500, 8},
       {"negative count", {{K::Number, 8, 0}, {K::LineEnd, 10, 0}}, -3, -1},
   };
@@ -353,10 +369,9 @@ TEST_F(EvaluatorTest, TokenListsOfAnyShapeStayInsideTheStacks) {
 std::string GeneratedText(std::mt19937& random, bool foreign) {
   static const std::vector<std::string> targets = {"Y=", "x=", "Z3 =", "T=", "DRAW=", "sound=", "K=", "B7="};
   static const std::vector<std::string> openings = {"(", "[", "{", "SIN(", "iff(", "sin ["};
-  static const std::vector<std::string> pieces = {"X",  "Y",  "Z3",    "T",   "DRAW", "SOUND", "K",
-                                                  "B7", "+",  "-",     "*",   "/",    "^",     "<",
-                                                  ">",  " ",  "0",     "1",   "2",    "37",    ".5",
-                                                  "1.2.3", "999", "1E5", "1e30", "10005"};
+  static const std::vector<std::string> pieces = {"X", "Y",  "Z3", "T",     "DRAW", "SOUND", "K",    "B7",   "+",
+                                                  "-", "*",  "/",  "^",     "<",    ">",     " ",    "0",    "1",
+                                                  "2", "37", ".5", "1.2.3", "999",  "1E5",   "1e30", "10005"};
   std::string text;
   int open = 0;
   bool statementStart = true;

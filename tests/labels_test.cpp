@@ -136,10 +136,22 @@ TEST_F(LabelTest, LimitsSkipTheWholeLabel) {
     bool drawn;
   };
   for (const Case& c : {
-           Case{200, 8, 0, false},   Case{200, 9, 0, true},    Case{200, 331, 0, true},  Case{200, 332, 0, false},
-           Case{200, -5, 0, false},  Case{0, 100, 0, false},   Case{1, 100, 0, true},    Case{607, 100, 0, true},
-           Case{608, 100, 0, false}, Case{32, 100, 2, false},  Case{33, 100, 2, true},   Case{607, 100, 2, true},
-           Case{608, 100, 2, false}, Case{200, 8, 4, false},   Case{200, 332, 5, false}, Case{200, 100, 6, false},
+           Case{200, 8, 0, false},
+           Case{200, 9, 0, true},
+           Case{200, 331, 0, true},
+           Case{200, 332, 0, false},
+           Case{200, -5, 0, false},
+           Case{0, 100, 0, false},
+           Case{1, 100, 0, true},
+           Case{607, 100, 0, true},
+           Case{608, 100, 0, false},
+           Case{32, 100, 2, false},
+           Case{33, 100, 2, true},
+           Case{607, 100, 2, true},
+           Case{608, 100, 2, false},
+           Case{200, 8, 4, false},
+           Case{200, 332, 5, false},
+           Case{200, 100, 6, false},
            Case{200, 100, -1, false},
        }) {
     SCOPED_TRACE(::testing::Message() << "x " << c.x << " y " << c.y << " mode " << c.mode);

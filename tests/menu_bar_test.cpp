@@ -87,8 +87,8 @@ TEST_F(MenuBarTest, TitlesInCyanWithTheGraphTitle) {
     menus.selectedMenu = 2;
     menus.selectedItem = 3;
     DrawMenuBar();
-    EXPECT_EQ(TextRow(1), std::string(" File        Edit        Window     -Settings    Manuals    VeltraneLabs Graph ") +
-                              c.title);
+    EXPECT_EQ(TextRow(1),
+              std::string(" File        Edit        Window     -Settings    Manuals    VeltraneLabs Graph ") + c.title);
     EXPECT_EQ(CountPixels(0, 0, 639, 7, 15), 0);
     EXPECT_GT(CountPixels(0, 0, 639, 7, 11), 0);
     EXPECT_EQ(menus.selectedMenu, 0);

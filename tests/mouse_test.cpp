@@ -89,7 +89,7 @@ TEST_F(MouseTest, ScreenNumbersFollowTheVideoMode) {
     int mode;
     int screenNumber;
   };
-  const Case cases[] = {{0x03, 0}, {0x04, 1}, {0x06, 2}, {0x0D, 7}, {0x0E, 8}, {0x0F, 10},
+  const Case cases[] = {{0x03, 0}, {0x04, 1},  {0x06, 2},  {0x0D, 7},  {0x0E, 8}, {0x0F, 10},
                         {0x10, 9}, {0x11, 11}, {0x12, 12}, {0x13, 13}, {0x07, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -105,10 +105,9 @@ TEST_F(MouseTest, StatusConvertsForTextAndNarrowScreens) {
     int x, y;
   };
   const Case cases[] = {
-      {0x03, 100, 40, 14, 6},  // 100 / 8 + 1 = 13.5, to even
-      {0x03, 101, 44, 14, 6},  // 44 / 8 + 1 = 6.5, to even
-      {0x13, 100, 40, 50, 40},
-      {0x0D, 101, 44, 50, 44},  // 50.5, to even; y unchanged
+      {0x03, 100, 40, 14, 6},                               // 100 / 8 + 1 = 13.5, to even
+      {0x03, 101, 44, 14, 6},                               // 44 / 8 + 1 = 6.5, to even
+      {0x13, 100, 40, 50, 40},    {0x0D, 101, 44, 50, 44},  // 50.5, to even; y unchanged
       {0x10, 639, 349, 639, 349},
   };
   MouseInit();

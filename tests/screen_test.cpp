@@ -77,9 +77,9 @@ TEST_F(ScreenTest, ControlCodesMoveTheCursor) {
     int row, column;
   };
   const Case cases[] = {
-      {"\t", 1, 1, 1, 9},       {"\t", 1, 8, 1, 9},  {"\t", 1, 9, 1, 17}, {"a\tb", 1, 1, 1, 10},
-      {"\x0D", 3, 5, 4, 1},     {"\x0A", 3, 5, 4, 1}, {"\x0B", 3, 5, 1, 1}, {"\x1C", 3, 5, 3, 6},
-      {"\x1D", 3, 5, 3, 4},     {"\x1E", 3, 5, 2, 5}, {"\x1F", 3, 5, 4, 5}, {"\x1D", 1, 1, 1, 1},
+      {"\t", 1, 1, 1, 9},   {"\t", 1, 8, 1, 9},   {"\t", 1, 9, 1, 17},  {"a\tb", 1, 1, 1, 10},
+      {"\x0D", 3, 5, 4, 1}, {"\x0A", 3, 5, 4, 1}, {"\x0B", 3, 5, 1, 1}, {"\x1C", 3, 5, 3, 6},
+      {"\x1D", 3, 5, 3, 4}, {"\x1E", 3, 5, 2, 5}, {"\x1F", 3, 5, 4, 5}, {"\x1D", 1, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.text) + " from column " + std::to_string(c.startColumn));
@@ -192,8 +192,8 @@ TEST_F(ScreenTest, ImageSizesFollowThePlanarLayout) {
   struct Case {
     int width, height, words;
   };
-  for (const Case& c : {Case{8, 8, 18}, Case{16, 13, 54}, Case{96, 8, 194}, Case{640, 81, 12962},
-                        Case{1, 1, 4}, Case{9, 1, 6}, Case{65536, 65536, 1073741826}}) {
+  for (const Case& c : {Case{8, 8, 18}, Case{16, 13, 54}, Case{96, 8, 194}, Case{640, 81, 12962}, Case{1, 1, 4},
+                        Case{9, 1, 6}, Case{65536, 65536, 1073741826}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     EXPECT_EQ(ImageWords(c.width, c.height), c.words);
   }
@@ -241,8 +241,8 @@ TEST_F(ScreenTest, FailingServicesRaiseTheirErrorsAndChangeNothing) {
   const Case cases[] = {
       {"capture into a store too small", [](auto& s, auto&) { CaptureImage(0, 0, 7, 7, s, 0); }, 5},
       {"capture past the store's end", [](auto&, auto& g) { CaptureImage(0, 0, 7, 7, g, 1); }, 5},
-      {"capture of the whole 16-bit plane",
-       [](auto&, auto& g) { CaptureImage(-32768, -32768, 32767, 32767, g, 0); }, 5},
+      {"capture of the whole 16-bit plane", [](auto&, auto& g) { CaptureImage(-32768, -32768, 32767, 32767, g, 0); },
+       5},
       {"put past the right edge", [](auto&, auto& g) { PutImage(633, 0, g, 0, PutMode::PutCopy); }, 5},
       {"put past the bottom edge", [](auto&, auto& g) { PutImage(0, 343, g, 0, PutMode::PutCopy); }, 5},
       {"put left of the screen", [](auto&, auto& g) { PutImage(-1, 0, g, 0, PutMode::PutCopy); }, 5},

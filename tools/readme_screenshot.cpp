@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   ResetProgramState();
   HeadlessHost host;
   InstallHost(&host);
-  host.Key("a");                                           // the set-up screen's prompt
+  host.Key("a");  // the set-up screen's prompt
   // File, then down to Throwing Ex. (the title phase reads the pointer once more first).
   host.MoveMouse(10, 3).PressLeft().MoveMouse(10, 4).MoveMouse(10, 19).ReleaseLeft();
   host.Wait(0.1).Key("a").Wait(0.1).Key("\t").Wait(1.2);  // open the editor and plot

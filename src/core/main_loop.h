@@ -7,11 +7,11 @@
 namespace quorvantix {
 
 struct MainLoopState {
-  std::string pendingKey;         // the key read in this pass, "" when none
-  std::int16_t mouseX = 0;        // pointer position as last read (drags update it)
+  std::string pendingKey;   // the key read in this pass, "" when none
+  std::int16_t mouseX = 0;  // pointer position as last read (drags update it)
   std::int16_t mouseY = 0;
-  std::int16_t leftButton = 0;    // −1 while down
-  std::int16_t rightButton = 0;   // read every pass, not used
+  std::int16_t leftButton = 0;   // −1 while down
+  std::int16_t rightButton = 0;  // read every pass, not used
 };
 
 extern MainLoopState mainLoop;

@@ -84,7 +84,9 @@ void FillInitialModel() {
   graphO.yScale = -graphO.yPosEnd / graphO.yMaxValue;
   if (graphO.zMaxValue != 0) graphO.zScale = graphO.zPosEnd / graphO.zMaxValue;
 
-  auto name = [](int slot, std::string text) { language.variableNames[static_cast<std::size_t>(slot)] = std::move(text); };
+  auto name = [](int slot, std::string text) {
+    language.variableNames[static_cast<std::size_t>(slot)] = std::move(text);
+  };
   name(kSlotX, "X");
   name(kSlotY, "Y");
   name(kSlotZ, "Z");

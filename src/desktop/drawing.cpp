@@ -68,12 +68,10 @@ void DrawAxesAndLabels(const GraphEntry& g) {
 void DrawTicks(const GraphEntry& g) {
   const float a = g.originX;
   const float b = g.originY;
-  WalkTicks(a + g.xPosEnd, a + g.xNegEnd, -g.xPosEnd / 10, [&](float t) {
-    DrawLine(Pixel(t), Pixel(b), Pixel(t), Pixel(b + kTickLength));
-  });
-  WalkTicks(b - g.yPosEnd, b - g.yNegEnd, g.yPosEnd / 10, [&](float t) {
-    DrawLine(Pixel(a), Pixel(t), Pixel(a - kTickLength), Pixel(t));
-  });
+  WalkTicks(a + g.xPosEnd, a + g.xNegEnd, -g.xPosEnd / 10,
+            [&](float t) { DrawLine(Pixel(t), Pixel(b), Pixel(t), Pixel(b + kTickLength)); });
+  WalkTicks(b - g.yPosEnd, b - g.yNegEnd, g.yPosEnd / 10,
+            [&](float t) { DrawLine(Pixel(a), Pixel(t), Pixel(a - kTickLength), Pixel(t)); });
   if (g.zPosEnd > 0) {
     WalkTicks(g.zPosEnd, g.zNegEnd, -g.zPosEnd / 10, [&](float t) {
       const float d = t * kDiagonal;

@@ -17,9 +17,9 @@ namespace quorvantix {
 
 namespace {
 
-constexpr int kTypingLeft = 8;          // x of the first typed character
-constexpr int kTypingLineLength = 78;   // characters that fit with the cursor behind them
-constexpr int kCursorCode = 95;         // "_"
+constexpr int kTypingLeft = 8;         // x of the first typed character
+constexpr int kTypingLineLength = 78;  // characters that fit with the cursor behind them
+constexpr int kCursorCode = 95;        // "_"
 constexpr int kBlankCode = 32;
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;

@@ -246,8 +246,8 @@ void DragGraphOrigin(std::int16_t graph) {
   std::int16_t left = blockLeft();
   // A block that is partly off the screen or too large for the save buffer is not
   // carried: the graph stays drawn where it was and lands where the button is released.
-  const bool carried = CanCarry(left, blockTop(), static_cast<float>(mainLoop.mouseX) + xp,
-                                static_cast<float>(mainLoop.mouseY) - yn);
+  const bool carried =
+      CanCarry(left, blockTop(), static_cast<float>(mainLoop.mouseX) + xp, static_cast<float>(mainLoop.mouseY) - yn);
   if (carried) {
     CaptureImage(left, blockTop(), static_cast<float>(mainLoop.mouseX) + xp, static_cast<float>(mainLoop.mouseY) - yn,
                  images.screenSaveBuffer, 0);

@@ -35,9 +35,9 @@ struct GraphEntry {
   float xMaxValue = 0;  // X value at the positive end
   float yMaxValue = 0;
   float zMaxValue = 0;
-  float xScale = 0;     // xPosEnd / xMaxValue, pixels per unit
-  float yScale = 0;     // −yPosEnd / yMaxValue (negative: screen y grows downward)
-  float zScale = 0;     // zPosEnd / zMaxValue, set only while zMaxValue ≠ 0
+  float xScale = 0;  // xPosEnd / xMaxValue, pixels per unit
+  float yScale = 0;  // −yPosEnd / yMaxValue (negative: screen y grows downward)
+  float zScale = 0;  // zPosEnd / zMaxValue, set only while zMaxValue ≠ 0
 };
 
 // One text item; the slot is free when its text is empty.

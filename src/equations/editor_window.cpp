@@ -231,40 +231,27 @@ void SearchVertically(EditorSession& s, int rowStep) {
 
 // One past the last character, or the highest index a 16-bit cursor holds: the
 // plot run's closing carriage return can take a text one past the typing limit.
-int LastCursorIndex(const std::string& text) {
-  return std::min(static_cast<int>(text.size()) + 1, kMaxCursorIndex);
-}
+int LastCursorIndex(const std::string& text) { return std::min(static_cast<int>(text.size()) + 1, kMaxCursorIndex); }
 
 void HandleExtendedKey(EditorSession& s, char scanCode) {
   const int length = static_cast<int>(s.text.size());
   const int last = LastCursorIndex(s.text);
   switch (scanCode) {
-    case kScanLeft:
-      s.cursorIndex = static_cast<std::int16_t>(std::max(s.cursorIndex - 1, 1));
-      break;
-    case kScanRight:
-      s.cursorIndex = static_cast<std::int16_t>(std::min(s.cursorIndex + 1, last));
-      break;
-    case kScanHome:
-      s.cursorIndex = 1;
-      break;
+    case kScanLeft: s.cursorIndex = static_cast<std::int16_t>(std::max(s.cursorIndex - 1, 1)); break;
+    case kScanRight: s.cursorIndex = static_cast<std::int16_t>(std::min(s.cursorIndex + 1, last)); break;
+    case kScanHome: s.cursorIndex = 1; break;
     case kScanEnd:
       while (s.cursorIndex < last &&
              static_cast<unsigned char>(s.text[static_cast<std::size_t>(s.cursorIndex - 1)]) != kCarriageReturn) {
         ++s.cursorIndex;
       }
       break;
-    case kScanUp:
-      SearchVertically(s, -1);
-      break;
-    case kScanDown:
-      SearchVertically(s, 1);
-      break;
+    case kScanUp: SearchVertically(s, -1); break;
+    case kScanDown: SearchVertically(s, 1); break;
     case kScanDelete:
       if (s.cursorIndex <= length) s.text.erase(static_cast<std::size_t>(s.cursorIndex - 1), 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -302,8 +289,7 @@ void MoveWindow(EditorSession& s, std::int16_t& button) {
   const int h = s.bottom - s.top;
   int rows = h + 1;
   while (rows > 0 && ImageWords(w + 1, rows) > static_cast<int>(images.screenSaveBuffer.size())) --rows;
-  const bool travels = w >= 0 && rows > 0 && px >= 0 && py >= 0 && px + w < kScreenWidth &&
-                       py + rows <= kScreenHeight;
+  const bool travels = w >= 0 && rows > 0 && px >= 0 && py >= 0 && px + w < kScreenWidth && py + rows <= kScreenHeight;
   if (travels) CaptureImage(px, py, px + w, py + rows - 1, images.screenSaveBuffer, 0);
   std::int16_t x = 0, y = 0, rightButton = 0;
   while (button != 0) {

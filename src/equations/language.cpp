@@ -185,8 +185,7 @@ ScanResult ScanTokens(Scanner& scanner) {
     if (kind == TokenKind::Invalid) return ScanResult::SyntaxError;
     if (!scanner.Add(kind, 0.0f, scanner.bracketLevel)) return ScanResult::SyntaxError;
   }
-  if (scanner.Previous() != TokenKind::LineEnd &&
-      !scanner.Add(TokenKind::LineEnd, target(), scanner.bracketLevel)) {
+  if (scanner.Previous() != TokenKind::LineEnd && !scanner.Add(TokenKind::LineEnd, target(), scanner.bracketLevel)) {
     return ScanResult::SyntaxError;
   }
   return ScanResult::Complete;

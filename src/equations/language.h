@@ -32,12 +32,12 @@ enum class TokenKind : std::int16_t {
   Less = 5,
   Greater = 6,
   Add = 7,
-  Subtract = 8,      // "-" directly after a value
+  Subtract = 8,  // "-" directly after a value
   Multiply = 9,
   Divide = 10,
-  Negate = 11,       // "-" anywhere else
+  Negate = 11,  // "-" anywhere else
   Power = 12,
-  Variable = 14,     // value: the variable's slot
+  Variable = 14,  // value: the variable's slot
 };
 
 struct TokenList {
@@ -48,7 +48,7 @@ struct TokenList {
 };
 
 struct LanguageState {
-  std::string equationLines;  // the whole equation text, lines separated by code 13
+  std::string equationLines;                              // the whole equation text, lines separated by code 13
   std::array<std::string, kVariableSlots> variableNames;  // upper case; empty = free
   std::array<float, kVariableSlots> variableValues{};
   TokenList tokens;

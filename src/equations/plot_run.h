@@ -10,10 +10,10 @@ namespace quorvantix {
 inline constexpr int kPointMemoryLines = 50;
 
 struct PlotRunState {
-  std::string constantsLine;  // the "!" line without its "!", with its carriage return
-  std::string equationBody;   // the equation lines to plot
-  float timeOrigin = 0;       // a timer reading; T = now − timeOrigin
-  float xStep = 0;            // added to X before each animation step
+  std::string constantsLine;    // the "!" line without its "!", with its carriage return
+  std::string equationBody;     // the equation lines to plot
+  float timeOrigin = 0;         // a timer reading; T = now − timeOrigin
+  float xStep = 0;              // added to X before each animation step
   double lastClockReading = 0;  // the previous timer reading, to notice midnight passing
   std::int16_t animating = 0;
   std::int16_t editorResult = 0;

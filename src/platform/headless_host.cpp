@@ -98,14 +98,9 @@ void HeadlessHost::ApplyMouseStep(const Step& step) {
       mouse_.x = step.x;
       mouse_.y = step.y;
       break;
-    case StepKind::Press:
-      button = true;
-      break;
-    case StepKind::Release:
-      button = false;
-      break;
-    default:
-      break;
+    case StepKind::Press: button = true; break;
+    case StepKind::Release: button = false; break;
+    default: break;
   }
 }
 

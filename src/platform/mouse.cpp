@@ -38,8 +38,7 @@ void CallDriver(std::int16_t& function, std::int16_t& b, std::int16_t& c, std::i
       d = static_cast<std::int16_t>(std::clamp(reading.y, 0, 349));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -92,8 +91,7 @@ void MouseStatus(std::int16_t& y, std::int16_t& x, std::int16_t& left, std::int1
     case 13:  // 320-pixel-wide screens: the driver reports 0..639
       x = RoundToInteger16(x / 2.0);
       break;
-    default:
-      break;
+    default: break;
   }
   left = (mouseDriver.buttonWord & 1) ? -1 : 0;
   right = (mouseDriver.buttonWord & 2) ? -1 : 0;

@@ -81,41 +81,29 @@ void DrawCharacter(unsigned char code) {
   screen.changed = true;
 }
 
+// Blanks up to the next tab stop (columns 9, 17, 25, ...), at least one.
+void WriteTab() {
+  do {
+    DrawCharacter(' ');
+  } while ((screen.cursorColumn - 1) % 8 != 0 && screen.cursorColumn <= kTextColumns);
+}
+
 void OutputCharacter(unsigned char code) {
   switch (code) {
-    case 7:
-      Beep();
-      break;
-    case 9:
-      do {
-        DrawCharacter(' ');
-      } while ((screen.cursorColumn - 1) % 8 != 0 && screen.cursorColumn <= kTextColumns);
-      break;
+    case 7: Beep(); break;
+    case 9: WriteTab(); break;
     case 10:
-    case 13:
-      NextRow();
-      break;
+    case 13: NextRow(); break;
     case 11:
       screen.cursorRow = 1;
       screen.cursorColumn = 1;
       break;
-    case 12:
-      ClearScreen();
-      break;
-    case 28:
-      screen.cursorColumn = std::min(screen.cursorColumn + 1, kTextColumns);
-      break;
-    case 29:
-      screen.cursorColumn = std::max(std::min(screen.cursorColumn, kTextColumns) - 1, 1);
-      break;
-    case 30:
-      screen.cursorRow = std::max(screen.cursorRow - 1, 1);
-      break;
-    case 31:
-      screen.cursorRow = std::min(screen.cursorRow + 1, kTextRows);
-      break;
-    default:
-      DrawCharacter(code);
+    case 12: ClearScreen(); break;
+    case 28: screen.cursorColumn = std::min(screen.cursorColumn + 1, kTextColumns); break;
+    case 29: screen.cursorColumn = std::max(std::min(screen.cursorColumn, kTextColumns) - 1, 1); break;
+    case 30: screen.cursorRow = std::max(screen.cursorRow - 1, 1); break;
+    case 31: screen.cursorRow = std::min(screen.cursorRow + 1, kTextRows); break;
+    default: DrawCharacter(code);
   }
 }
 
@@ -154,7 +142,8 @@ int ImageWords(int width, int height) {
   // int's worth of bytes, and such a size must still compare as too large.
   const long long rowBytes = (static_cast<long long>(width) + 7) / 8;
   const long long words = (4 + 4 * static_cast<long long>(height) * rowBytes + 1) / 2;
-  return static_cast<int>(std::clamp<long long>(words, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(words, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void SetScreenMode() {
@@ -373,15 +362,9 @@ void PutImage(double x, double y, std::span<const std::uint16_t> store, int word
       }
       std::uint8_t& pixel = screen.At(left + column, top + row);
       switch (mode) {
-        case PutMode::PutOr:
-          pixel = static_cast<std::uint8_t>(pixel | colour);
-          break;
-        case PutMode::PutCopy:
-          pixel = static_cast<std::uint8_t>(colour);
-          break;
-        case PutMode::PutXor:
-          pixel = static_cast<std::uint8_t>(pixel ^ colour);
-          break;
+        case PutMode::PutOr: pixel = static_cast<std::uint8_t>(pixel | colour); break;
+        case PutMode::PutCopy: pixel = static_cast<std::uint8_t>(colour); break;
+        case PutMode::PutXor: pixel = static_cast<std::uint8_t>(pixel ^ colour); break;
       }
     }
   }

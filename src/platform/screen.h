@@ -17,9 +17,9 @@ inline constexpr int kTextRows = 43;
 inline constexpr int kCellSize = 8;
 
 // The standard EGA palette as 0xRRGGBB, by colour number.
-inline constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+inline constexpr std::array<std::uint32_t, 16> kPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // How a put image combines with the screen, bitwise on the 4-bit colour numbers.
 enum class PutMode { PutOr, PutCopy, PutXor };
@@ -70,8 +70,7 @@ int ReadPixel(double x, double y);
 
 // Copies the rectangle (either corner order) into store[wordIndex...]. Error 5 when
 // the store has fewer words left than the image needs. Pixels off the screen read 0.
-void CaptureImage(double x1, double y1, double x2, double y2, std::span<std::uint16_t> store,
-                  int wordIndex);
+void CaptureImage(double x1, double y1, double x2, double y2, std::span<std::uint16_t> store, int wordIndex);
 // Draws the image at store[wordIndex] with its top-left pixel at (x, y). Error 5
 // when it would begin left of or above the screen or extend past its right or bottom.
 void PutImage(double x, double y, std::span<const std::uint16_t> store, int wordIndex, PutMode mode);

@@ -76,9 +76,7 @@ constexpr char kScanPageDown = 81;
 constexpr char kScanInsert = 82;
 constexpr char kScanDelete = 83;
 
-std::string Extended(char scanCode) {
-  return std::string{'\0', scanCode};
-}
+std::string Extended(char scanCode) { return std::string{'\0', scanCode}; }
 
 // The palette as ARGB8888 texels.
 constexpr std::array<std::uint32_t, 16> kTexels = [] {

@@ -128,11 +128,8 @@ void DrawLabel(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2,
       break;
     }
     case kScaledBox:
-    case kScaledItemBox:
-      DrawScaledText(x, y, x2, y2, text);
-      break;
-    default:
-      break;
+    case kScaledItemBox: DrawScaledText(x, y, x2, y2, text); break;
+    default: break;
   }
 }
 

@@ -15,11 +15,11 @@ MenuState menus;
 
 namespace {
 
-constexpr int kTitleColumns = 12;                               // text columns per title and item
-constexpr int kTitleWidth = kTitleColumns * kCellSize;          // 96 pixels
-constexpr int kBarHeight = kCellSize;                           // the title row, y 0..7
-constexpr int kSaveBottom = 80;                                 // a menu lies inside (0, 0)-(639, 80)
-constexpr int kOpenableMenus = kScreenWidth / kTitleWidth;      // menus whose band fits the screen
+constexpr int kTitleColumns = 12;                           // text columns per title and item
+constexpr int kTitleWidth = kTitleColumns * kCellSize;      // 96 pixels
+constexpr int kBarHeight = kCellSize;                       // the title row, y 0..7
+constexpr int kSaveBottom = 80;                             // a menu lies inside (0, 0)-(639, 80)
+constexpr int kOpenableMenus = kScreenWidth / kTitleWidth;  // menus whose band fits the screen
 constexpr int kDesktopMenuCount = 6;
 
 // One desktop menu: its title and items, rows 1.. in order.

@@ -21,7 +21,7 @@ class ErrorTrapTest : public testing::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     host.Key("a");
-    RunProgram();  // start-up to the desktop; the trap is installed
+    RunProgram();   // start-up to the desktop; the trap is installed
     ClearScreen();  // so the reports read alone, without graph O's axes under them
   }
 };

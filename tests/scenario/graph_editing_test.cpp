@@ -65,7 +65,7 @@ TEST_F(GraphEditingTest, ReleasePointsDecideBetweenMoveAndDeletion) {
     bool kept;
   };
   const Case cases[] = {
-      {36, 225, true},  {35, 225, false},  {200, 209, true},  {200, 208, false},
+      {36, 225, true},  {35, 225, false},  {200, 209, true}, {200, 208, false},
       {288, 225, true}, {289, 225, false}, {200, 336, true}, {200, 337, false},
   };
   for (const Case& c : cases) {
@@ -110,34 +110,84 @@ struct AxisCase {
 // Graph O at start-up: origin (100, 225), Y end (100, 25), X end (450, 225).
 // The new graph: origin (20, 30), its 2-D Z end 0.7 pixels up and right of it.
 // Graph 1 of the multi-graph example: origin (375, 150), Z end (304.3, 220.7).
+// clang-format off: one case a row reads best.
 const AxisCase kAxisCases[] = {
     {"XPositive", Start::StartUp, {{450, 225, 500, 215}}, 0, 'X', 400, 0, 110, 0, 400.0f / 110},
     {"XPositiveZeroValueBecomesOne", Start::StartUp, {{450, 225, 500, 325}}, 0, 'X', 400, 0, 1, 0, 400},
     {"XNegative", Start::StartUp, {{450, 225, 50, 225}}, 0, 'X', 350, -50, 100, -14, 3.5f},
-    {"XNearOriginRemovesTheNegativeHalf", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 108, 225}}, 0, 'X', 350, 0,
-     100, 0, 3.5f},
+    {"XNearOriginRemovesTheNegativeHalf",
+     Start::StartUp,
+     {{450, 225, 50, 225}, {450, 225, 108, 225}},
+     0,
+     'X',
+     350,
+     0,
+     100,
+     0,
+     3.5f},
     // R(-2.57) = -2.5: -50 * 18 / 350.
-    {"XTruncatesToOneDecimalAboveMinusTen", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 450, 307}}, 0, 'X', 350,
-     -50, 18, -2.5f, 350.0f / 18},
+    {"XTruncatesToOneDecimalAboveMinusTen",
+     Start::StartUp,
+     {{450, 225, 50, 225}, {450, 225, 450, 307}},
+     0,
+     'X',
+     350,
+     -50,
+     18,
+     -2.5f,
+     350.0f / 18},
     // R(-12.71) = -12: -50 * 89 / 350.
-    {"XTruncatesToWholeBelowMinusTen", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 450, 236}}, 0, 'X', 350, -50,
-     89, -12, 350.0f / 89},
+    {"XTruncatesToWholeBelowMinusTen",
+     Start::StartUp,
+     {{450, 225, 50, 225}, {450, 225, 450, 236}},
+     0,
+     'X',
+     350,
+     -50,
+     89,
+     -12,
+     350.0f / 89},
     // R(3.9) = 3: -50 * -24 / 308.
-    {"XTruncatesPositiveToWhole", Start::StartUp, {{450, 225, 50, 225}, {450, 225, 408, 349}}, 0, 'X', 308, -50, -24,
-     3, 308.0f / -24},
+    {"XTruncatesPositiveToWhole",
+     Start::StartUp,
+     {{450, 225, 50, 225}, {450, 225, 408, 349}},
+     0,
+     'X',
+     308,
+     -50,
+     -24,
+     3,
+     308.0f / -24},
     {"YPositive", Start::StartUp, {{100, 25, 130, 50}}, 0, 'Y', 175, 0, 130, 0, -175.0f / 130},
     {"YPositiveZeroValueBecomesOne", Start::StartUp, {{100, 25, 0, 50}}, 0, 'Y', 175, 0, 1, 0, -175},
     {"YNegative", Start::StartUp, {{100, 25, 100, 300}}, 0, 'Y', 200, -75, 100, -37, -2},
     {"YNearOrigin", Start::StartUp, {{100, 25, 100, 300}, {100, 25, 100, 220}}, 0, 'Y', 200, 0, 100, 0, -2},
-    {"YPositiveKeepsTheNegativeHalf", Start::StartUp, {{100, 25, 100, 300}, {100, 25, 100, 125}}, 0, 'Y', 100, -75,
-     100, -75, -1},
+    {"YPositiveKeepsTheNegativeHalf",
+     Start::StartUp,
+     {{100, 25, 100, 300}, {100, 25, 100, 125}},
+     0,
+     'Y',
+     100,
+     -75,
+     100,
+     -75,
+     -1},
     {"ZOfA2DGraphTurnsIt3D", Start::NewGraph, {{24, 30, 0, 50}}, 1, 'Z', 28.28428f, 0, 1, 0, 28.28428f},
     {"ZPositive", Start::MultiGraph, {{304, 221, 290, 235}}, 1, 'Z', 120.20819f, -100, 100, -83, 1.2020819f},
-    {"ZAcrossAddsToTheValue", Start::MultiGraph, {{304, 221, 300, 215}}, 1, 'Z', 98.99498f, -100, 114, -115,
+    {"ZAcrossAddsToTheValue",
+     Start::MultiGraph,
+     {{304, 221, 300, 215}},
+     1,
+     'Z',
+     98.99498f,
+     -100,
+     114,
+     -115,
      98.99498f / 114},
     {"ZNegative", Start::MultiGraph, {{304, 221, 420, 105}}, 1, 'Z', 100, -63.63963f, 100, -63, 1},
     {"ZNearOrigin", Start::MultiGraph, {{304, 221, 372, 153}}, 1, 'Z', 100, 0, 100, 0, 1},
 };
+// clang-format on
 
 void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
@@ -212,7 +262,8 @@ TEST_F(GraphEditingTest, AHeldAxisEndTakesItsLineAndLabelsOff) {
     host.MoveMouse(c.held.x1, c.held.y1).PressLeft().MoveMouse(c.held.x2, c.held.y2);
     RunProgram();
     for (const Area& a : c.blank) {
-      EXPECT_EQ(testing::CountPixels(a.x1, a.y1, a.x2, a.y2, 15), 0) << a.x1 << "," << a.y1 << "-" << a.x2 << "," << a.y2;
+      EXPECT_EQ(testing::CountPixels(a.x1, a.y1, a.x2, a.y2, 15), 0)
+          << a.x1 << "," << a.y1 << "-" << a.x2 << "," << a.y2;
     }
   }
 }
@@ -222,7 +273,7 @@ TEST_F(GraphEditingTest, AHeldAxisEndTakesItsLineAndLabelsOff) {
 TEST_F(GraphEditingTest, DragsPrintTheirCaptionFromColumn60) {
   struct Case {
     const char* name;
-    int x, y;  // the handle of graph 1, moved to (300, 100) with its origin
+    int x, y;            // the handle of graph 1, moved to (300, 100) with its origin
     const char* rowEnd;  // row 1 from column 60
     int current;
   };

@@ -1,11 +1,10 @@
 // The main loop's pass order: one key per pass, acted on after the mouse handling.
 #include "core/main_loop.h"
 
-#include "core/program_state.h"
-#include "core/startup.h"
-
 #include <gtest/gtest.h>
 
+#include "core/program_state.h"
+#include "core/startup.h"
 #include "desktop/model.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"

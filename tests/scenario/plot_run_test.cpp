@@ -1,5 +1,7 @@
 // The plot run through the whole program on a virtual clock: curves, markers and
 // ball faces moved by exclusive-or, the ways a run ends, and the constants line.
+#include "equations/plot_run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "core/startup.h"
 #include "desktop/model.h"
 #include "equations/language.h"
-#include "equations/plot_run.h"
 #include "platform/errors.h"
 #include "platform/font.h"
 #include "platform/host.h"
@@ -151,7 +152,7 @@ struct MarkerCase {
 TEST_F(PlotRunTest, MarkersMoveByExclusiveOrAndOnlyTheLastOneStays) {
   const MarkerCase cases[] = {
       {"y=x : draw=1", 1, 4, 4},
-      {"y=20:draw=-x", 147, 7, 6},   // DRAW −101 turns the face 10 steps on from 137
+      {"y=20:draw=-x", 147, 7, 6},  // DRAW −101 turns the face 10 steps on from 137
       {"y=x:draw=-5", 137, 7, 6},
       {"y=50:draw=-365", 137, 7, 6},  // the faces repeat every 360 units
   };
@@ -361,9 +362,9 @@ TEST_F(PlotLineEndTest, SegmentsNeedBothPointsStrictlyInsideTheVisibleArea) {
     bool drawn;
   };
   const Case cases[] = {
-      {100, 100, 9, 100, true},    {100, 100, 8, 100, false},   {100, 100, 630, 100, true},
-      {100, 100, 631, 100, false}, {100, 100, 100, 9, true},    {100, 100, 100, 8, false},
-      {100, 100, 100, 341, true},  {100, 100, 100, 342, false}, {8, 100, 100, 100, false},
+      {100, 100, 9, 100, true},    {100, 100, 8, 100, false},          {100, 100, 630, 100, true},
+      {100, 100, 631, 100, false}, {100, 100, 100, 9, true},           {100, 100, 100, 8, false},
+      {100, 100, 100, 341, true},  {100, 100, 100, 342, false},        {8, 100, 100, 100, false},
       {100, 342, 100, 100, false}, {8.5f, 341.5f, 630.5f, 8.5f, true},
   };
   GraphEntry& g = desktop.graphs[4];  // screen coordinates as graph values

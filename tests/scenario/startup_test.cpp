@@ -1,4 +1,6 @@
 // Start-up through the headless host: the prepared images and the initial model.
+#include "core/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "core/main_loop.h"
 #include "core/program_state.h"
-#include "core/startup.h"
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
@@ -21,8 +22,8 @@ namespace {
 using testing::ProgramTest;
 
 std::span<const std::uint16_t> Slot(int slot, int words = kSpriteSlotWords) {
-  return std::span<const std::uint16_t>(images.spriteStore).subspan(static_cast<std::size_t>(SpriteIndex(slot)),
-                                                                   static_cast<std::size_t>(words));
+  return std::span<const std::uint16_t>(images.spriteStore)
+      .subspan(static_cast<std::size_t>(SpriteIndex(slot)), static_cast<std::size_t>(words));
 }
 
 // The image of a sprite slot as pixel art, put on a cleared screen corner.
@@ -128,9 +129,8 @@ TEST_F(StartUpTest, ModelStartsWithGraphOAndTheDefaultEquation) {
     int slot;
     const char* name;
   };
-  for (const Name& n : {Name{0, "X"}, Name{10, "Y"}, Name{20, "Z"}, Name{3, "X3"}, Name{19, "Y9"},
-                        Name{21, "Z1"}, Name{30, "T"}, Name{33, "DRAW"}, Name{44, "SOUND"}, Name{31, ""},
-                        Name{32, ""}, Name{46, ""}}) {
+  for (const Name& n : {Name{0, "X"}, Name{10, "Y"}, Name{20, "Z"}, Name{3, "X3"}, Name{19, "Y9"}, Name{21, "Z1"},
+                        Name{30, "T"}, Name{33, "DRAW"}, Name{44, "SOUND"}, Name{31, ""}, Name{32, ""}, Name{46, ""}}) {
     SCOPED_TRACE(n.slot);
     EXPECT_EQ(language.variableNames[static_cast<std::size_t>(n.slot)], n.name);
     EXPECT_EQ(language.variableValues[static_cast<std::size_t>(n.slot)], 0.0f);

@@ -117,7 +117,10 @@ TEST_F(TextItemEditingTest, ResizeKeepsTheMinimumBox) {
     int right, bottom;
   };
   const Case cases[] = {
-      {200, 250, 200, 250}, {124, 208, 124, 208}, {123, 250, 123, 207}, {200, 207, 123, 207},
+      {200, 250, 200, 250},
+      {124, 208, 124, 208},
+      {123, 250, 123, 207},
+      {200, 207, 123, 207},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

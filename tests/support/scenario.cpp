@@ -77,7 +77,8 @@ std::string TextAt(int x, int y, int cells) {
     for (int row = 0; row < 8; ++row) {
       for (int column = 0; column < 8; ++column) {
         if (ReadPixel(x + cell * 8 + column, y + row) > 0) {
-          ink[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(ink[static_cast<std::size_t>(row)] | (0x80 >> column));
+          ink[static_cast<std::size_t>(row)] =
+              static_cast<std::uint8_t>(ink[static_cast<std::size_t>(row)] | (0x80 >> column));
         }
       }
     }

@@ -35,8 +35,6 @@ bool ProgramTest::RunProgram() {
   return false;
 }
 
-bool ProgramTest::RunFromDesktop() { return RunProgram(); }
-
 std::string ProgramTest::SaveScreen(const std::string& suffix) const {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "screen";

@@ -21,8 +21,6 @@ class ProgramTest : public ::testing::Test {
   // Runs StartUp until the script is used up (or the program ends); returns true
   // when the program ended through EndProgram.
   bool RunProgram();
-  // Start-up through the key at the completion prompt: the script begins with a key.
-  bool RunFromDesktop();
 
   // Writes the screen to the test output directory as <test name><suffix>.png.
   std::string SaveScreen(const std::string& suffix = "") const;

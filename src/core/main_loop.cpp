@@ -14,6 +14,8 @@ namespace quorvantix {
 
 MainLoopState mainLoop;
 
+void ReadMainLoopMouse() { MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton); }
+
 namespace {
 
 // Runs passes from the poll point until a plot run has returned.
@@ -26,7 +28,7 @@ void RunPasses() {
       return;
     }
     mainLoop.pendingKey = ReadKey();
-    MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton);
+    ReadMainLoopMouse();
     PollMenuBar(menus.menuCount, mainLoop.leftButton, mainLoop.mouseX, mainLoop.mouseY, menus.selectedMenu,
                 menus.selectedItem);
     if (menus.selectedMenu != 0) DispatchMenuCommand();

@@ -16,6 +16,9 @@ struct MainLoopState {
 
 extern MainLoopState mainLoop;
 
+// Reads the mouse into the loop's shared pointer and button state (the drags use it too).
+void ReadMainLoopMouse();
+
 // Enters at the top (pointer shown, pendingKey cleared) and never returns; the
 // error trap's restart comes back to the top.
 [[noreturn]] void MainLoop();

@@ -33,8 +33,6 @@ bool Hit(float hx, float hy) {
   return hx - kHandleReach < x && x < hx + kHandleReach && hy - kHandleReach < y && y < hy + kHandleReach;
 }
 
-void ReadMouse() { MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton); }
-
 // The end-value truncation: one decimal between -10 and 0, whole numbers elsewhere.
 float TruncateEndValue(float v) {
   if (v > -10 && v < 0) return std::trunc(v * 10) / 10;
@@ -271,9 +269,9 @@ void DragGraphOrigin(std::int16_t graph) {
     }
     // The first put removes the graph from the screen, later ones the moved copy.
     putBlock();
-    ReadMouse();
+    ReadMainLoopMouse();
     while (!acceptable()) {
-      ReadMouse();
+      ReadMainLoopMouse();
       if (mainLoop.leftButton != -1) {
         // Dropped where the block would leave the desktop: the graph is deleted.
         e.originX = -1.0f;
@@ -298,7 +296,7 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
     if (axis == Axis::Z) DrawAxisLine(e, axis, v, 0);
     XorEndLabels(e, axis, v);
     if (axis != Axis::Z) DrawAxisLine(e, axis, v, 0);
-    ReadMouse();
+    ReadMainLoopMouse();
     v = DraggedValues(e, axis, stored);
     DrawAxisLine(e, axis, v, 15);
     XorEndLabels(e, axis, v);

@@ -27,8 +27,6 @@ bool Hit(int hx, int hy) {
   return hx - kHandleReach < x && x < hx + kHandleReach && hy - kHandleReach < y && y < hy + kHandleReach;
 }
 
-void ReadMouse() { MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton); }
-
 int TextLength(const TextItem& item) { return static_cast<int>(item.text.size()); }
 
 // Whether the box can be carried as one image: on the screen, corners in order, and
@@ -87,7 +85,7 @@ void MoveTextItem(std::int16_t slot) {
       MouseShowCursor();
       return;
     }
-    ReadMouse();
+    ReadMainLoopMouse();
     if (fits()) {
       if (carried) {
         PutImage(item.left, item.top, images.screenSaveBuffer, 0, PutMode::PutXor);
@@ -110,7 +108,7 @@ void ResizeTextItem(std::int16_t slot) {
   mainLoop.mouseY = item.bottom;
   while (mainLoop.leftButton == -1) {
     FillBox(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, 0);
-    ReadMouse();
+    ReadMainLoopMouse();
     // Below the minimum the item shows the corner it had when the drag began.
     if (mainLoop.mouseX < item.left + 8 * length || mainLoop.mouseY < item.top + 8) {
       mainLoop.mouseX = item.right;

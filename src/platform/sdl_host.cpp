@@ -5,15 +5,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 
 namespace quorvantix {
 

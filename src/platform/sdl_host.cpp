@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/texels.h"
 #include "platform/utf8.h"
 
 namespace quorvantix {
@@ -84,13 +85,6 @@ constexpr char kScanInsert = 82;
 constexpr char kScanDelete = 83;
 
 std::string Extended(char scanCode) { return std::string{'\0', scanCode}; }
-
-// The palette as ARGB8888 texels.
-constexpr std::array<std::uint32_t, 16> kTexels = [] {
-  std::array<std::uint32_t, 16> texels{};
-  for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | kPalette[i];
-  return texels;
-}();
 
 // The digit a keypad key stands for when NumLock is on (or Alt is held), −1 for others.
 int KeypadDigit(SDL_Scancode scancode) {
@@ -611,12 +605,7 @@ void SdlHost::Present() {
   void* texels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &texels, &pitch) == 0) {
-    auto* rows = static_cast<std::uint8_t*>(texels);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(y * kScreenWidth)];
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = kTexels[source[x] & 0x0F];
-    }
+    ScreenToTexels(screen, TexelFormat::Argb8888, static_cast<std::uint8_t*>(texels), pitch);
     SDL_UnlockTexture(texture_);
   }
   screen.changed = false;

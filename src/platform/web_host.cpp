@@ -54,7 +54,9 @@ constexpr double kFrameInterval = 16.0;
 // The window host's idle rule: the program counts as idle after this long with no
 // event, no drawing and no clock read, in which it polled at least kQuietPolls times
 // with almost no work of its own in between. Then each poll waits for input for up
-// to kIdleWaitMilliseconds; input ends the wait at once.
+// to kIdleWaitMilliseconds; input ends the wait at once. Browsers coarsen
+// performance.now() (to 0.1 ms or 1 ms), so the work between polls is judged by
+// its mean over the quiet stretch rather than gap by gap as in the window.
 constexpr double kQuietTime = 2.0;
 constexpr long kQuietPolls = 200;
 constexpr double kBusyGap = 0.020;
@@ -212,6 +214,7 @@ class WebHost final : public Host {
   double lastPollEnd_ = 0;
   double quietSince_ = 0;
   long quietPolls_ = 0;
+  double quietGaps_ = 0;  // the program's own time between the quiet polls
   bool clockRead_ = false;
   double buttonWaitingSince_ = 0;
   bool buttonWaiting_ = false;
@@ -246,8 +249,9 @@ bool WebHost::Open() {
 
 void WebHost::Poll(PollKind kind) {
   const double start = emscripten_get_now();
-  bool active = screen.changed || clockRead_ || start - lastPollEnd_ > kBusyGap;
+  bool active = screen.changed || clockRead_;
   clockRead_ = false;
+  quietGaps_ += start - lastPollEnd_;
   if (HandleEvents(kind, start)) active = true;
   ApplyPointerVisibility();
 
@@ -255,7 +259,9 @@ void WebHost::Poll(PollKind kind) {
   if (active) {
     quietSince_ = start;
     quietPolls_ = 0;
-  } else if (++quietPolls_ > kQuietPolls && start - quietSince_ >= kQuietTime) {
+    quietGaps_ = 0;
+  } else if (++quietPolls_ > kQuietPolls && start - quietSince_ >= kQuietTime &&
+             quietGaps_ < kBusyGap * static_cast<double>(quietPolls_)) {
     int waitMilliseconds = kIdleWaitMilliseconds;
     // A tone that is about to release the speaker must not be waited past.
     const double toneWait = ToneWaitSeconds();

@@ -23,3 +23,8 @@ target_link_options(
 set_target_properties(quorvantix PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                                             LINK_DEPENDS ${WEB_LIBRARY})
 configure_file(${CMAKE_SOURCE_DIR}/src/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# The page in headless Chromium (tests/web), served on 127.0.0.1.
+enable_testing()
+add_test(NAME web_page COMMAND ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(web_page PROPERTIES LABELS e2e TIMEOUT 300)

@@ -2,8 +2,9 @@
 // (playwright-core, pointed at the system's Chromium: no browser download). Checked on
 // real screenshots of the page at the centres of logical pixels, as the window's
 // end-to-end tests do: the set-up screen, a key to the desktop, Esc and Tab plotting
-// Y=X, the throwing example chosen with the mouse and in flight, a manual opened,
-// paged and closed, and File -> Exit with the page's offer to start again.
+// Y=X (then with a tone at each step), the throwing example chosen with the mouse and
+// in flight, a manual opened, paged and closed, and File -> Exit with the page's
+// offer to start again.
 //
 // usage: node page_test.js URL MODULES-DIR [SCREENSHOT-OF-THE-THROWING-EXAMPLE.png]
 'use strict';
@@ -148,6 +149,27 @@ async function main() {
   let lastShot = null;
   try {
     const page = await browser.newPage({ viewport: VIEWPORT });
+    // Every tone the page schedules, with the audio clock when it was scheduled.
+    await page.addInitScript(() => {
+      window.scheduledTones = [];
+      const createOscillator = AudioContext.prototype.createOscillator;
+      AudioContext.prototype.createOscillator = function() {
+        const oscillator = createOscillator.call(this);
+        const tone = { type: '', frequency: 0, scheduledAt: this.currentTime, start: -1, stop: -1 };
+        const start = oscillator.start.bind(oscillator), stop = oscillator.stop.bind(oscillator);
+        oscillator.start = (when) => {
+          Object.assign(tone, { type: oscillator.type, frequency: oscillator.frequency.value, start: when,
+                                scheduledAt: this.currentTime });
+          window.scheduledTones.push(tone);
+          start(when);
+        };
+        oscillator.stop = (when) => {
+          tone.stop = when;
+          stop(when);
+        };
+        return oscillator;
+      };
+    });
     page.on('pageerror', (error) => pageErrors.push(error.message));
     page.on('console', (message) => {
       if (message.type() === 'error' && !/favicon/.test(message.text())) pageErrors.push(message.text());
@@ -242,6 +264,36 @@ async function main() {
     await page.keyboard.press('Tab');
     const diagonal = [10, 30, 50, 70, 90].map((x) => [100 + Math.floor(x * 7 / 2), 225 - 2 * x]);
     await waitUntil('Y=X was not plotted', (s) => diagonal.every(([x, y]) => s.colour(x, y) === WHITE));
+    // With a tone at every step: square waves of 440 Hz and half a clock tick, each
+    // let in only when less than the lookahead (four 512-sample buffers at 44100 Hz)
+    // is still to play, never overlapping the one before.
+    await page.keyboard.press('End');
+    await page.keyboard.type(':sound=440');
+    await page.keyboard.press('Tab');
+    const tones = await page.evaluate((patience) => new Promise((resolve) => {
+      const deadline = performance.now() + patience;
+      const look = () => {
+        if (window.scheduledTones.length >= 101 || performance.now() > deadline) resolve(window.scheduledTones);
+        else setTimeout(look, 100);
+      };
+      look();
+    }), PATIENCE_MS);
+    if (tones.length < 101) fail(`${tones.length} tones were scheduled for the 101 steps of the run`);
+    const toneSeconds = 0.5 / 18.2, lookaheadSeconds = 4 * 512 / 44100;
+    let gaps = 0;
+    tones.forEach((tone, i) => {
+      if (tone.type !== 'square' || tone.frequency !== 440 || Math.abs(tone.stop - tone.start - toneSeconds) > 0.001) {
+        fail(`tone ${i} is ${JSON.stringify(tone)}`);
+      }
+      if (tone.start - tone.scheduledAt > lookaheadSeconds + 0.005) {
+        fail(`tone ${i} was queued ${Math.round((tone.start - tone.scheduledAt) * 1000)} ms ahead`);
+      }
+      if (i > 0 && tone.start < tones[i - 1].stop - 1e-6) fail(`tone ${i} overlaps the one before`);
+      if (i > 0 && tone.start > tones[i - 1].stop + 1e-6) gaps++;
+    });
+    console.log(`${tones.length} tones, ${gaps} gaps between them`);
+    await waitUntil('the run with sound did not end', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+
     // The run over, the editor is open again; Esc returns to the desktop.
     await page.keyboard.press('Escape');
     await waitUntil('Esc did not return to the desktop', (s) =>

@@ -264,11 +264,16 @@ async function main() {
     await page.keyboard.press('Tab');
     const diagonal = [10, 30, 50, 70, 90].map((x) => [100 + Math.floor(x * 7 / 2), 225 - 2 * x]);
     await waitUntil('Y=X was not plotted', (s) => diagonal.every(([x, y]) => s.colour(x, y) === WHITE));
-    // With a tone at every step: square waves of 440 Hz and half a clock tick, each
+    // With a tone at every step ("Y=X:sound=440"): square waves of 440 Hz and half a clock tick, each
     // let in only when less than the lookahead (four 512-sample buffers at 44100 Hz)
     // is still to play, never overlapping the one before.
+    // The ":" typed as Alt + keypad 5, 8.
     await page.keyboard.press('End');
-    await page.keyboard.type(':sound=440');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Numpad5');
+    await page.keyboard.press('Numpad8');
+    await page.keyboard.up('Alt');
+    await page.keyboard.type('sound=440');
     await page.keyboard.press('Tab');
     const tones = await page.evaluate((patience) => new Promise((resolve) => {
       const deadline = performance.now() + patience;
@@ -320,15 +325,27 @@ async function main() {
     await page.keyboard.press('Escape');
     await waitUntil('a key did not halt the plot', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
     await page.keyboard.press('Escape');
-    const exampleDesktop = await waitUntil('Esc did not return to the desktop', (s) =>
+    await waitUntil('Esc did not return to the desktop', (s) =>
       s.colour(50, 250) === WHITE && s.count(0, 301, 639, 349, CYAN) < 200);
+
+    // A taller page: the picture moves between bands above and below, and the
+    // pointer still lands on the pixels aimed at.
+    await page.setViewportSize({ width: 900, height: 900 });
+    const taller = { x: 0, y: Math.floor((900 - 675) / 2), width: 900, height: 675 };
+    for (let tries = 0; JSON.stringify(await canvasPicture()) !== JSON.stringify(taller); tries++) {
+      if (tries > 100) fail(`after resizing, the canvas is at ${JSON.stringify(await canvasPicture())}`);
+      await page.waitForTimeout(100);
+    }
+    picture = taller;
+    const resizedDesktop = await waitUntil('the desktop was not shown again after resizing', (s) =>
+      s.colour(50, 250) === WHITE && s.colour(599, 250) === WHITE && s.count(150, 175, 500, 249, WHITE) > 2000);
 
     // Manuals -> Software: the viewer's title row with [HERE], the manual's text in
     // place of the desktop; dragging pages it; a click on [HERE] closes it.
     await chooseMenu(420, 11);
     const manual = await waitUntil('the Software manual did not open', (s) =>
       s.count(...textRow(1), CYAN) > 200 && s.count(0, 16, 639, 327, WHITE) > 3000 &&
-      s.differences(exampleDesktop) > 3000);
+      s.differences(resizedDesktop) > 3000);
     await page.mouse.move(...lastShot.point(200, 60));
     await page.mouse.down();
     await page.waitForTimeout(50);
@@ -338,7 +355,7 @@ async function main() {
     await waitUntil('dragging in the manual did not page it', (s) =>
       s.differences(manual) > 1000 && s.count(...textRow(1), CYAN) > 200);
     await click(424, 3);
-    await waitUntil('a click on [HERE] did not close the manual', (s) => s.differences(exampleDesktop) === 0);
+    await waitUntil('a click on [HERE] did not close the manual', (s) => s.differences(resizedDesktop) === 0);
 
     // File -> Exit: the page says the program has ended and offers to start it again.
     await chooseMenu(40, 75);

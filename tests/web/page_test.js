@@ -2,9 +2,9 @@
 // (playwright-core, pointed at the system's Chromium: no browser download). Checked on
 // real screenshots of the page at the centres of logical pixels, as the window's
 // end-to-end tests do: the set-up screen, a key to the desktop, Esc and Tab plotting
-// Y=X (then with a tone at each step), the throwing example chosen with the mouse and
-// in flight, a manual opened, paged and closed, and File -> Exit with the page's
-// offer to start again.
+// Y=X (then with a tone at each step), an error and the restart after it, the throwing
+// example chosen with the mouse and in flight, a resize, a manual opened, paged and
+// closed, and File -> Exit with the page's offer to start again.
 //
 // usage: node page_test.js URL MODULES-DIR [SCREENSHOT-OF-THE-THROWING-EXAMPLE.png]
 'use strict';
@@ -299,11 +299,17 @@ async function main() {
     console.log(`${tones.length} tones, ${gaps} gaps between them`);
     await waitUntil('the run with sound did not end', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
 
-    // The run over, the editor is open again; Esc returns to the desktop.
-    await page.keyboard.press('Escape');
-    await waitUntil('Esc did not return to the desktop', (s) =>
+    // A literal beyond single precision: the error report, and after a key the main
+    // loop's restart (an exception thrown after the program has given the browser
+    // its turn) back to the desktop.
+    await page.keyboard.press('End');
+    await page.keyboard.type('+' + '9'.repeat(40));
+    await page.keyboard.press('Tab');
+    await waitUntil('the overflow was not reported', (s) => s.count(0, 12, 60, 47, WHITE) > 150);
+    await page.keyboard.press('Space');
+    await waitUntil('the main loop did not restart to the desktop', (s) =>
       s.colour(275, 125) === BLACK && axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) &&
-      s.count(0, 301, 639, 349, CYAN) < 200);
+      s.count(0, 12, 60, 47, WHITE) === 0 && s.count(0, 301, 639, 349, CYAN) < 200);
 
     // File -> Throwing Ex. with the mouse: graph O at (50, 250), 550 pixels long, the hill.
     await chooseMenu(40, 19);

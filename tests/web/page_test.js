@@ -4,7 +4,8 @@
 // end-to-end tests do: the set-up screen, a key to the desktop, Esc and Tab plotting
 // Y=X (then with a tone at each step), an error and the restart after it, the throwing
 // example chosen with the mouse and in flight, a resize, a manual opened, paged and
-// closed, and File -> Exit with the page's offer to start again.
+// closed, File -> Exit with the page's offer to start again, and the question asked
+// on a machine without a pointing device.
 //
 // usage: node page_test.js URL MODULES-DIR [SCREENSHOT-OF-THE-THROWING-EXAMPLE.png]
 'use strict';
@@ -374,6 +375,24 @@ async function main() {
     picture = await canvasPicture();
     await waitUntil('Start again did not show the set-up screen', (s) =>
       [16, 18, 20, 22].every((r) => s.count(...textRow(r), CYAN) > 40));
+
+    // A machine without a pointing device: the question box (window.confirm) asks
+    // whether to end; Yes ends the program and the page says so.
+    const noPointer = await browser.newPage({ viewport: VIEWPORT });
+    await noPointer.addInitScript(() => {
+      const matchMedia = window.matchMedia.bind(window);
+      window.matchMedia = (query) => query === '(any-pointer: none)' ? { matches: true, media: query } : matchMedia(query);
+    });
+    const questions = [];
+    noPointer.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      dialog.accept();
+    });
+    await noPointer.goto(url);
+    await noPointer.waitForSelector('#ended:not([hidden])', { timeout: PATIENCE_MS });
+    if (questions.length !== 1 || !/Mouse not present.*End program\?/s.test(questions[0])) {
+      fail(`the questions asked without a pointer: ${JSON.stringify(questions)}`);
+    }
 
     if (pageErrors.length > 0) fail(`the page reported errors: ${pageErrors.join('; ')}`);
   } catch (error) {

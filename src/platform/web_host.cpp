@@ -77,7 +77,7 @@ constexpr int kBellHz = 880;
 constexpr double kBellSeconds = 0.12;
 
 // Events as web_host.js numbers and records them.
-enum EventType { kNoEvent = 0, kKeyDown, kKeyUp, kPointerMove, kPointerDown, kPointerUp, kFocusLost, kResize };
+enum class EventType : std::int32_t { None, KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, FocusLost, Resize };
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
 constexpr int kAlt = 4;
@@ -87,7 +87,7 @@ constexpr int kRepeat = 32;
 constexpr int kEventTextSize = 32;
 
 struct EventRecord {
-  std::int32_t type = 0;
+  EventType type = EventType::None;
   std::int32_t x = 0;  // pointer position in CSS pixels of the page
   std::int32_t y = 0;
   std::int32_t button = 0;  // 0 left, 2 right
@@ -98,7 +98,9 @@ struct EventRecord {
 static_assert(offsetof(EventRecord, code) == 20 && offsetof(EventRecord, key) == 20 + kEventTextSize,
               "web_host.js writes the record at these offsets");
 
-bool IsButtonEvent(int type) { return type == kPointerDown || type == kPointerUp; }
+bool IsButtonEvent(EventType type) { return type == EventType::PointerDown || type == EventType::PointerUp; }
+
+EventType PeekEvent() { return static_cast<EventType>(qvx_peek_event()); }
 
 // The key that a KeyboardEvent.code names in the PC key translation.
 KeyboardKey KeyboardKeyOf(std::string_view code) {
@@ -278,7 +280,7 @@ void WebHost::Poll(PollKind kind) {
 bool WebHost::HandleEvents(PollKind kind, double now) {
   bool handled = false;
   EventRecord event;
-  for (int type = qvx_peek_event(); type != kNoEvent; type = qvx_peek_event()) {
+  for (EventType type = PeekEvent(); type != EventType::None; type = PeekEvent()) {
     if (IsButtonEvent(type)) {
       // Each button event gets a poll of its own, so a burst of press, motion and
       // release is seen as it happened; it waits for a mouse read to take it.
@@ -304,17 +306,17 @@ bool WebHost::HandleEvents(PollKind kind, double now) {
 
 void WebHost::HandleEvent(const EventRecord& event) {
   switch (event.type) {
-    case kKeyDown: HandleKeyDown(event); break;
-    case kKeyUp: {
+    case EventType::KeyDown: HandleKeyDown(event); break;
+    case EventType::KeyUp: {
       std::string code = keyboard_.KeyUp(KeyboardKeyOf(event.code), (event.modifiers & kLeftAltHeld) != 0);
       if (!code.empty()) PushKey(std::move(code));
       break;
     }
-    case kPointerMove: MovePointer(event.x, event.y); break;
-    case kPointerDown:
-    case kPointerUp: {
+    case EventType::PointerMove: MovePointer(event.x, event.y); break;
+    case EventType::PointerDown:
+    case EventType::PointerUp: {
       MovePointer(event.x, event.y);
-      const bool down = event.type == kPointerDown;
+      const bool down = event.type == EventType::PointerDown;
       if (event.button == 0) {
         mouse_.left = down;
         if (down) leftLatched_ = true;
@@ -324,12 +326,12 @@ void WebHost::HandleEvent(const EventRecord& event) {
       }
       break;
     }
-    case kFocusLost: keyboard_.FocusLost(); break;
-    case kResize:
+    case EventType::FocusLost: keyboard_.FocusLost(); break;
+    case EventType::Resize:
       UpdatePicture();
       presentNeeded_ = true;
       break;
-    default: break;
+    case EventType::None: break;
   }
 }
 

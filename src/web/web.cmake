@@ -19,6 +19,7 @@ target_link_options(
   -sASYNCIFY_STACK_SIZE=262144
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
+  -sFILESYSTEM=0
   --js-library=${WEB_LIBRARY})
 set_target_properties(quorvantix PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                                             LINK_DEPENDS ${WEB_LIBRARY})

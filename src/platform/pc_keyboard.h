@@ -51,6 +51,10 @@ enum class KeyboardKey {
   RightAlt,
 };
 
+// The hosts and the translation count on these runs being consecutive.
+static_assert(static_cast<int>(KeyboardKey::F10) - static_cast<int>(KeyboardKey::F1) == 9);
+static_assert(static_cast<int>(KeyboardKey::Keypad9) - static_cast<int>(KeyboardKey::Keypad0) == 9);
+
 // One key going down, with the modifiers held at that moment.
 struct KeyPress {
   KeyboardKey key = KeyboardKey::Other;

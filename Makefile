@@ -1,5 +1,6 @@
-# The README's two commands: `make run` and `make test` (and `make bench`).
-.PHONY: run test build bench deps clean
+# The README's two commands: `make run` and `make test` (and `make bench`, and
+# `make web` for the browser edition in build-web/).
+.PHONY: run test build web bench deps clean
 
 deps:
 	@scripts/install-deps
@@ -7,6 +8,10 @@ deps:
 build: deps
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default --target quorvantix
+
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
 
 run: build
 	./build/quorvantix
@@ -18,6 +23,9 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+	cmake --preset web >/dev/null
+	cmake --build --preset web
+	ctest --preset web
 
 bench: deps
 	@cmake --preset default >/dev/null
@@ -25,4 +33,4 @@ bench: deps
 	@for b in build/*_bench; do $$b; done
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

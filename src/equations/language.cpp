@@ -2,11 +2,10 @@
 // list, and the variable table's name lookup.
 #include "equations/language.h"
 
-#include <charconv>
 #include <cstddef>
 #include <string_view>
-#include <system_error>
 
+#include "equations/decimal.h"
 #include "equations/evaluator.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
@@ -42,16 +41,7 @@ std::string UpperCase(std::string text) {
 // so "1.2.3" is the number 1.2. False when the value does not fit single precision.
 bool ReadLiteral(std::string_view run, float& value) {
   const std::size_t secondPoint = run.find('.', run.find('.') + 1);
-  const std::string_view digits = run.substr(0, secondPoint);
-  value = 0.0f;
-  const std::from_chars_result parsed =
-      std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-  if (parsed.ec != std::errc::result_out_of_range) return true;  // "." alone reads as 0
-  // Out of range: too large when a non-zero digit stands before the point,
-  // otherwise too small to tell from 0.
-  value = 0.0f;
-  const std::string_view whole = digits.substr(0, digits.find('.'));
-  return whole.find_first_not_of('0') == std::string_view::npos;
+  return FloatFromDecimal(run.substr(0, secondPoint), value);
 }
 
 // The scanner's position in the text and its token output.

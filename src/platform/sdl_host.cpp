@@ -5,15 +5,23 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/pc_keyboard.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/texels.h"
 
 namespace quorvantix {
 
@@ -62,82 +70,38 @@ constexpr double kLongestToneSeconds = 86400.0;
 constexpr int kBellHz = 880;
 constexpr double kBellSeconds = 0.12;
 
-// PC scan codes of the keys that have no character.
-constexpr char kScanShiftTab = 15;
-constexpr char kScanF1 = 59;
-constexpr char kScanHome = 71;
-constexpr char kScanUp = 72;
-constexpr char kScanPageUp = 73;
-constexpr char kScanLeft = 75;
-constexpr char kScanRight = 77;
-constexpr char kScanEnd = 79;
-constexpr char kScanDown = 80;
-constexpr char kScanPageDown = 81;
-constexpr char kScanInsert = 82;
-constexpr char kScanDelete = 83;
-
-std::string Extended(char scanCode) { return std::string{'\0', scanCode}; }
-
-// The palette as ARGB8888 texels.
-constexpr std::array<std::uint32_t, 16> kTexels = [] {
-  std::array<std::uint32_t, 16> texels{};
-  for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | kPalette[i];
-  return texels;
-}();
-
-// The digit a keypad key stands for when NumLock is on (or Alt is held), −1 for others.
-int KeypadDigit(SDL_Scancode scancode) {
+// The key that an SDL scancode stands for in the PC key translation.
+KeyboardKey KeyboardKeyOf(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_KP_0: return 0;
-    case SDL_SCANCODE_KP_1: return 1;
-    case SDL_SCANCODE_KP_2: return 2;
-    case SDL_SCANCODE_KP_3: return 3;
-    case SDL_SCANCODE_KP_4: return 4;
-    case SDL_SCANCODE_KP_5: return 5;
-    case SDL_SCANCODE_KP_6: return 6;
-    case SDL_SCANCODE_KP_7: return 7;
-    case SDL_SCANCODE_KP_8: return 8;
-    case SDL_SCANCODE_KP_9: return 9;
-    default: return -1;
-  }
-}
-
-// The cursor key a keypad key is with NumLock off; 0 for the keypad 5, which has none.
-char KeypadCursorScanCode(SDL_Scancode scancode) {
-  switch (scancode) {
-    case SDL_SCANCODE_KP_7: return kScanHome;
-    case SDL_SCANCODE_KP_8: return kScanUp;
-    case SDL_SCANCODE_KP_9: return kScanPageUp;
-    case SDL_SCANCODE_KP_4: return kScanLeft;
-    case SDL_SCANCODE_KP_6: return kScanRight;
-    case SDL_SCANCODE_KP_1: return kScanEnd;
-    case SDL_SCANCODE_KP_2: return kScanDown;
-    case SDL_SCANCODE_KP_3: return kScanPageDown;
-    case SDL_SCANCODE_KP_0: return kScanInsert;
-    case SDL_SCANCODE_KP_PERIOD: return kScanDelete;
-    default: return 0;
-  }
-}
-
-// The PC scan code of a key without a character, 0 for any other key.
-char ExtendedScanCode(SDL_Scancode scancode) {
-  switch (scancode) {
-    case SDL_SCANCODE_HOME: return kScanHome;
-    case SDL_SCANCODE_UP: return kScanUp;
-    case SDL_SCANCODE_PAGEUP: return kScanPageUp;
-    case SDL_SCANCODE_LEFT: return kScanLeft;
-    case SDL_SCANCODE_RIGHT: return kScanRight;
-    case SDL_SCANCODE_END: return kScanEnd;
-    case SDL_SCANCODE_DOWN: return kScanDown;
-    case SDL_SCANCODE_PAGEDOWN: return kScanPageDown;
-    case SDL_SCANCODE_INSERT: return kScanInsert;
-    case SDL_SCANCODE_DELETE: return kScanDelete;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyboardKey::Enter;
+    case SDL_SCANCODE_ESCAPE: return KeyboardKey::Escape;
+    case SDL_SCANCODE_BACKSPACE: return KeyboardKey::Backspace;
+    case SDL_SCANCODE_TAB: return KeyboardKey::Tab;
+    case SDL_SCANCODE_HOME: return KeyboardKey::Home;
+    case SDL_SCANCODE_UP: return KeyboardKey::Up;
+    case SDL_SCANCODE_PAGEUP: return KeyboardKey::PageUp;
+    case SDL_SCANCODE_LEFT: return KeyboardKey::Left;
+    case SDL_SCANCODE_RIGHT: return KeyboardKey::Right;
+    case SDL_SCANCODE_END: return KeyboardKey::End;
+    case SDL_SCANCODE_DOWN: return KeyboardKey::Down;
+    case SDL_SCANCODE_PAGEDOWN: return KeyboardKey::PageDown;
+    case SDL_SCANCODE_INSERT: return KeyboardKey::Insert;
+    case SDL_SCANCODE_DELETE: return KeyboardKey::Delete;
+    case SDL_SCANCODE_KP_PERIOD: return KeyboardKey::KeypadPeriod;
+    case SDL_SCANCODE_KP_0: return KeyboardKey::Keypad0;
+    case SDL_SCANCODE_LALT: return KeyboardKey::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyboardKey::RightAlt;
     default: break;
   }
+  // SDL numbers F1..F10 and the keypad's 1..9 consecutively, as the translation does.
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    return static_cast<char>(kScanF1 + (scancode - SDL_SCANCODE_F1));
+    return static_cast<KeyboardKey>(static_cast<int>(KeyboardKey::F1) + (scancode - SDL_SCANCODE_F1));
   }
-  return 0;
+  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
+    return static_cast<KeyboardKey>(static_cast<int>(KeyboardKey::Keypad1) + (scancode - SDL_SCANCODE_KP_1));
+  }
+  return KeyboardKey::Other;
 }
 
 bool IsButtonEvent(const SDL_Event& event) {
@@ -232,9 +196,7 @@ class SdlHost final : public Host {
   bool buttonWaiting_ = false;
 
   std::deque<std::string> keys_;
-  bool leftAltDown_ = false;
-  bool altCodeActive_ = false;
-  int altCode_ = 0;
+  PcKeyboard keyboard_;
 
   MouseReading mouse_;
   bool leftLatched_ = false;
@@ -477,67 +439,31 @@ bool SdlHost::TextFollows() const {
 }
 
 void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
-  const SDL_Scancode scancode = key.keysym.scancode;
   const Uint16 mod = key.keysym.mod;
-  leftAltDown_ = (mod & KMOD_LALT) != 0;
-  const bool alt = (mod & KMOD_ALT) != 0;
-
-  if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && alt) {
-    if (key.repeat == 0) ToggleFullscreen();
-    return;
-  }
-  const int digit = KeypadDigit(scancode);
-  if (alt && digit >= 0) {
-    // Alt + keypad digits build a character code, given when Alt is released. The
-    // keypad position counts, whatever NumLock says, as on a PC.
-    altCodeActive_ = true;
-    altCode_ = (altCode_ * 10 + digit) & 0xFF;
-    return;
-  }
-  if (digit >= 0 || scancode == SDL_SCANCODE_KP_PERIOD) {
-    // SDL's NumLock flag drifts from the X server's; the text event that comes with
-    // a keypad digit tells which it was. Without one the key is a cursor key.
-    if (TextFollows()) return;
-    const char scanCode = KeypadCursorScanCode(scancode);
-    if (scanCode != 0) PushKey(Extended(scanCode));
-    return;
-  }
-  switch (scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: PushKey("\r"); return;
-    case SDL_SCANCODE_ESCAPE: PushKey("\x1B"); return;
-    case SDL_SCANCODE_BACKSPACE: PushKey("\b"); return;
-    case SDL_SCANCODE_TAB: PushKey((mod & KMOD_SHIFT) != 0 ? Extended(kScanShiftTab) : std::string("\t")); return;
-    default: break;
-  }
-  const char scanCode = ExtendedScanCode(scancode);
-  if (scanCode != 0) {
-    PushKey(Extended(scanCode));
-    return;
-  }
-  // Ctrl + letter gives the control codes 1 to 26; no text event comes for it.
   const SDL_Keycode symbol = key.keysym.sym;
-  if ((mod & KMOD_CTRL) != 0 && !alt && symbol >= SDLK_a && symbol <= SDLK_z) {
-    PushKey(std::string(1, static_cast<char>(symbol - SDLK_a + 1)));
-  }
+  KeyPress press;
+  press.key = KeyboardKeyOf(key.keysym.scancode);
+  press.letter = symbol >= SDLK_a && symbol <= SDLK_z ? static_cast<char>('a' + (symbol - SDLK_a)) : '\0';
+  press.shift = (mod & KMOD_SHIFT) != 0;
+  press.ctrl = (mod & KMOD_CTRL) != 0;
+  press.alt = (mod & KMOD_ALT) != 0;
+  press.leftAlt = (mod & KMOD_LALT) != 0;
+  press.repeat = key.repeat != 0;
+  // SDL's NumLock flag drifts from the X server's; the text event that comes with
+  // a keypad digit tells which it was.
+  press.typesText = IsKeypadNumberKey(press.key) && TextFollows();
+  const KeyOutcome outcome = keyboard_.KeyDown(press);
+  if (outcome.toggleFullscreen) ToggleFullscreen();
+  if (!outcome.key.empty()) PushKey(outcome.key);
 }
 
 void SdlHost::HandleKeyUp(const SDL_KeyboardEvent& key) {
-  leftAltDown_ = (key.keysym.mod & KMOD_LALT) != 0;
-  const SDL_Scancode scancode = key.keysym.scancode;
-  if ((scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT) && altCodeActive_) {
-    // Code 0 (Alt+0, Alt+256) is no character; it is dropped.
-    if (altCode_ != 0) PushKey(std::string(1, static_cast<char>(altCode_)));
-    altCodeActive_ = false;
-    altCode_ = 0;
-  }
+  std::string code = keyboard_.KeyUp(KeyboardKeyOf(key.keysym.scancode), (key.keysym.mod & KMOD_LALT) != 0);
+  if (!code.empty()) PushKey(std::move(code));
 }
 
 void SdlHost::HandleText(const char* text) {
-  // Left Alt chords and keypad codes are not text; right Alt may be AltGr, whose
-  // characters pass.
-  if (leftAltDown_ || altCodeActive_) return;
-  for (char c : CodePage437FromUtf8(text)) PushKey(std::string(1, c));
+  for (char c : keyboard_.Text(text)) PushKey(std::string(1, c));
 }
 
 // ---- Window and picture ----------------------------------------------------------
@@ -550,12 +476,7 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: presentNeeded_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      // The Alt release may go to another window (Alt+Tab): drop a half-typed code.
-      leftAltDown_ = false;
-      altCodeActive_ = false;
-      altCode_ = 0;
-      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.FocusLost(); break;
     default: break;
   }
 }
@@ -604,12 +525,7 @@ void SdlHost::Present() {
   void* texels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &texels, &pitch) == 0) {
-    auto* rows = static_cast<std::uint8_t*>(texels);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(y * kScreenWidth)];
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = kTexels[source[x] & 0x0F];
-    }
+    ScreenToTexels(screen, TexelFormat::Argb8888, static_cast<std::uint8_t*>(texels), pitch);
     SDL_UnlockTexture(texture_);
   }
   screen.changed = false;
@@ -717,8 +633,7 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   keys_.clear();
-  altCodeActive_ = false;
-  altCode_ = 0;
+  keyboard_.CancelAltCode();
   mouse_.left = mouse_.right = false;
   leftLatched_ = rightLatched_ = false;
   buttonWaiting_ = false;

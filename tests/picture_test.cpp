@@ -1,6 +1,5 @@
-// The window's pure conversions: the 4:3 picture, the pointer mapping and the
-// translation of typed text to code page 437.
-#include "platform/sdl_host.h"
+// The picture's placement at 4:3 and the pointer mapping back to logical pixels.
+#include "platform/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -84,61 +83,6 @@ TEST(PointerMappingTest, DegenerateSizesGiveTheOrigin) {
   EXPECT_EQ(LogicalFromWindow(10, 0, 100, 0, 100, kScreenWidth), 0);
   EXPECT_EQ(LogicalFromWindow(10, 100, 0, 0, 100, kScreenWidth), 0);
   EXPECT_EQ(LogicalFromWindow(10, 100, 100, 0, 0, kScreenWidth), 0);
-}
-
-TEST(CodePage437Test, TypedCharacters) {
-  struct Case {
-    char32_t codePoint;
-    int code;
-  };
-  const Case cases[] = {
-      {U'A', 65},       {U'~', 126},      {U' ', 32},          {U'\u00E9', 130}, {U'\u00C7', 128},
-      {U'\u00BD', 171}, {U'\u2591', 176}, {U'\u2588', 219},    {U'\u00A0', 255}, {U'\u2665', 3},
-      {U'\u2302', 127}, {U'\u00DF', 225}, {U'\u03B2', 225},    {U'\u03BC', 230}, {U'\u20AC', -1},
-      {U'\n', -1},      {U'\x7F', -1},    {U'\U0001F600', -1}, {U'\0', -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
-    EXPECT_EQ(CodePage437FromUnicode(c.codePoint), c.code);
-  }
-}
-
-TEST(CodePage437Test, EveryCodeWithACharacterIsReachable) {
-  for (int code = 1; code < 256; ++code) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(CodePage437FromUnicode(kCodePage437Unicode[static_cast<std::size_t>(code)]), code);
-  }
-}
-
-TEST(CodePage437Test, Utf8TextDropsWhatHasNoCodeAndMalformedBytes) {
-  struct Case {
-    const char* name;
-    std::string utf8;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"ascii and accents", "H\xC3\xA9\xC2\xBD", "H\x82\xAB"},
-      {"box drawing", "\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},
-      {"no code",
-       "\xE2\x82\xAC"
-       "x\xF0\x9F\x98\x80",
-       "x"},
-      {"stray bytes",
-       "a\xFF"
-       "b\x80"
-       "c",
-       "abc"},
-      {"sequence cut short",
-       "\xC3"
-       "A",
-       "A"},
-      {"truncated at the end", "a\xE2\x95", "a"},
-      {"empty", "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(CodePage437FromUtf8(c.utf8), c.expected);
-  }
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Where the 640 x 350 screen is shown in a window or a page, and the pointer mapped
+// back from there to logical pixels; shared by the window and the browser hosts.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvantix {
+
+// Where the 640 x 350 screen is shown inside the renderer's output, in output pixels.
+struct PictureRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The largest 4:3 rectangle that fits the output, centred: the shape the screen had
+// on its monitor, so the pixels are not square.
+constexpr PictureRect PictureInOutput(int outputWidth, int outputHeight) {
+  PictureRect picture;
+  if (outputWidth <= 0 || outputHeight <= 0) return picture;
+  if (outputWidth * 3 > outputHeight * 4) {
+    picture.height = outputHeight;
+    picture.width = outputHeight * 4 / 3;
+  } else {
+    picture.width = outputWidth;
+    picture.height = outputWidth * 3 / 4;
+  }
+  picture.x = (outputWidth - picture.width) / 2;
+  picture.y = (outputHeight - picture.height) / 2;
+  return picture;
+}
+
+// One pointer coordinate in window pixels to a logical screen coordinate: the centre
+// of the pointer pixel, scaled to output pixels, then into the picture, clamped to
+// 0..logicalSize - 1 so that the letterbox bands read as the nearest edge.
+inline int LogicalFromWindow(int windowPosition, int windowSize, int outputSize, int pictureStart, int pictureSize,
+                             int logicalSize) {
+  if (windowSize <= 0 || outputSize <= 0 || pictureSize <= 0 || logicalSize <= 0) return 0;
+  const double output = (windowPosition + 0.5) * outputSize / windowSize;
+  const double logical = std::floor((output - pictureStart) * logicalSize / pictureSize);
+  return static_cast<int>(std::clamp(logical, 0.0, static_cast<double>(logicalSize - 1)));
+}
+
+}  // namespace quorvantix

@@ -1,0 +1,496 @@
+// The browser host: shows the screen array on a canvas at the 4:3 shape of its
+// monitor, turns the page's key and pointer events into PC keys and mouse readings,
+// plays square-wave tones with WebAudio and asks the Yes/No question with
+// window.confirm. The program's loops block as they do in the window; the polls give
+// the browser its turn (Asyncify unwinds the program meanwhile) whenever a frame is
+// due and while the program idles, so input arrives and the page stays alive.
+#include "platform/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/pc_keyboard.h"
+#include "platform/picture.h"
+#include "platform/screen.h"
+#include "platform/texels.h"
+
+// The page's side, in web_host.js.
+extern "C" {
+int qvx_open();
+int qvx_has_pointer();
+void qvx_viewport(int* sizes);
+void qvx_place_canvas(int x, int y, int width, int height);
+void qvx_present(const void* texels, int width, int height);
+void qvx_set_pointer_visible(int visible);
+int qvx_peek_event();
+int qvx_take_event(void* record, int textSize);
+void qvx_clear_events();
+void qvx_wait(int milliseconds, int wakeOnInput);
+double qvx_local_seconds();
+double qvx_audio_time();
+void qvx_schedule_tone(int frequencyHz, double start, double seconds, double volume);
+void qvx_fullscreen();
+int qvx_confirm(const char* prompt, const char* title);
+void qvx_ended(const char* message);
+}
+
+namespace quorvantix {
+
+namespace {
+
+// All times in milliseconds of performance.now().
+// The browser gets its turn this often while the program is busy: it shows the
+// frame presented just before, delivers input and keeps the page responsive.
+constexpr double kFrameInterval = 16.0;
+// The window host's idle rule: the program counts as idle after this long with no
+// event, no drawing and no clock read, in which it polled at least kQuietPolls times
+// with almost no work of its own in between. Then each poll waits for input for up
+// to kIdleWaitMilliseconds; input ends the wait at once. Browsers coarsen
+// performance.now() (to 0.1 ms or 1 ms), so the work between polls is judged by
+// its mean over the quiet stretch rather than gap by gap as in the window.
+constexpr double kQuietTime = 2.0;
+constexpr long kQuietPolls = 200;
+constexpr double kBusyGap = 0.020;
+constexpr int kIdleWaitMilliseconds = 30;
+// A button event waits this long for a mouse read so that the read sees the press
+// where it happened; keys queued behind a click are never stuck.
+constexpr double kButtonPatience = 100.0;
+// Keys waiting in the buffer beyond this many are dropped, as a full PC buffer did.
+constexpr std::size_t kKeyBufferSize = 256;
+
+// The window host's tone queuing: a tone holds the speaker while more than four of
+// its 512-sample buffers at 44100 Hz are still to play, so a stream of tones has no
+// gaps although the page may be late for a frame.
+constexpr double kToneLookaheadSeconds = 4.0 * 512.0 / 44100.0;
+constexpr double kToneVolume = 6000.0 / 32768.0;
+constexpr double kLongestToneSeconds = 86400.0;
+constexpr int kBellHz = 880;
+constexpr double kBellSeconds = 0.12;
+
+// Events as web_host.js numbers and records them.
+enum class EventType : std::int32_t { None, KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, FocusLost, Resize };
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+constexpr int kAlt = 4;
+constexpr int kAltGraph = 8;
+constexpr int kLeftAltHeld = 16;
+constexpr int kRepeat = 32;
+constexpr int kEventTextSize = 32;
+
+struct EventRecord {
+  EventType type = EventType::None;
+  std::int32_t x = 0;  // pointer position in CSS pixels of the page
+  std::int32_t y = 0;
+  std::int32_t button = 0;  // 0 left, 2 right
+  std::int32_t modifiers = 0;
+  char code[kEventTextSize] = {};  // KeyboardEvent.code: the physical key
+  char key[kEventTextSize] = {};   // KeyboardEvent.key: the character typed or the key's name
+};
+static_assert(offsetof(EventRecord, code) == 20 && offsetof(EventRecord, key) == 20 + kEventTextSize,
+              "web_host.js writes the record at these offsets");
+
+bool IsButtonEvent(EventType type) { return type == EventType::PointerDown || type == EventType::PointerUp; }
+
+EventType PeekEvent() { return static_cast<EventType>(qvx_peek_event()); }
+
+// The key that a KeyboardEvent.code names in the PC key translation.
+KeyboardKey KeyboardKeyOf(std::string_view code) {
+  struct Name {
+    std::string_view code;
+    KeyboardKey key;
+  };
+  static constexpr Name kNames[] = {
+      {"Enter", KeyboardKey::Enter},
+      {"NumpadEnter", KeyboardKey::Enter},
+      {"Escape", KeyboardKey::Escape},
+      {"Backspace", KeyboardKey::Backspace},
+      {"Tab", KeyboardKey::Tab},
+      {"Home", KeyboardKey::Home},
+      {"ArrowUp", KeyboardKey::Up},
+      {"PageUp", KeyboardKey::PageUp},
+      {"ArrowLeft", KeyboardKey::Left},
+      {"ArrowRight", KeyboardKey::Right},
+      {"End", KeyboardKey::End},
+      {"ArrowDown", KeyboardKey::Down},
+      {"PageDown", KeyboardKey::PageDown},
+      {"Insert", KeyboardKey::Insert},
+      {"Delete", KeyboardKey::Delete},
+      {"F1", KeyboardKey::F1},
+      {"F2", KeyboardKey::F2},
+      {"F3", KeyboardKey::F3},
+      {"F4", KeyboardKey::F4},
+      {"F5", KeyboardKey::F5},
+      {"F6", KeyboardKey::F6},
+      {"F7", KeyboardKey::F7},
+      {"F8", KeyboardKey::F8},
+      {"F9", KeyboardKey::F9},
+      {"F10", KeyboardKey::F10},
+      {"Numpad0", KeyboardKey::Keypad0},
+      {"Numpad1", KeyboardKey::Keypad1},
+      {"Numpad2", KeyboardKey::Keypad2},
+      {"Numpad3", KeyboardKey::Keypad3},
+      {"Numpad4", KeyboardKey::Keypad4},
+      {"Numpad5", KeyboardKey::Keypad5},
+      {"Numpad6", KeyboardKey::Keypad6},
+      {"Numpad7", KeyboardKey::Keypad7},
+      {"Numpad8", KeyboardKey::Keypad8},
+      {"Numpad9", KeyboardKey::Keypad9},
+      {"NumpadDecimal", KeyboardKey::KeypadPeriod},
+      {"AltLeft", KeyboardKey::LeftAlt},
+      {"AltRight", KeyboardKey::RightAlt},
+  };
+  for (const Name& name : kNames) {
+    if (name.code == code) return name.key;
+  }
+  return KeyboardKey::Other;
+}
+
+// Whether KeyboardEvent.key is one character (what the key types) rather than a
+// key's name such as "Enter" or "Shift".
+bool IsOneCharacter(std::string_view key) {
+  if (key.empty()) return false;
+  const auto lead = static_cast<unsigned char>(key[0]);
+  const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+  return key.size() == length;
+}
+
+class WebHost final : public Host {
+ public:
+  WebHost() = default;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // Takes over the page's canvas; false when there is none.
+  bool Open();
+
+  std::string ReadKey() override;
+  bool HasMouse() override { return hasMouse_; }
+  MouseReading ReadMouse() override;
+  void SetPointerVisible(bool visible) override { pointerWanted_ = visible; }
+  // A caller that reads the clock is timing something (the plot run): its loop
+  // must run at full pace, so a clock read counts as work, never as idling.
+  double SecondsSinceMidnight() override {
+    clockRead_ = true;
+    return qvx_local_seconds();
+  }
+  void StartTone(int frequencyHz, double durationSeconds) override;
+  bool ToneSounding() override;
+  void Bell() override { StartTone(kBellHz, kBellSeconds); }
+  int AskYesNo(const std::string& prompt, const std::string& title) override;
+  void Idle() override;
+
+ private:
+  enum class PollKind { Keyboard, Mouse, Other };
+
+  void Poll(PollKind kind);
+  // Takes queued events as this poll's batch; true when any was handled.
+  bool HandleEvents(PollKind kind, double now);
+  void HandleEvent(const EventRecord& event);
+  void HandleKeyDown(const EventRecord& event);
+  void MovePointer(int pageX, int pageY);
+  void PushKey(std::string key);
+  void UpdatePicture();
+  // Presents what is new and lets the browser run for `milliseconds` (until input
+  // arrives when wakeOnInput is set).
+  void Yield(int milliseconds, bool wakeOnInput);
+  void Present();
+  void ApplyPointerVisibility();
+  // Seconds until the previous tone no longer holds the speaker (0 when it does not).
+  double ToneWaitSeconds() const;
+
+  bool hasMouse_ = true;
+  PictureRect picture_;
+  bool presentNeeded_ = true;
+  std::vector<std::uint32_t> texels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+
+  double lastYield_ = 0;
+  double lastPollEnd_ = 0;
+  double quietSince_ = 0;
+  long quietPolls_ = 0;
+  double quietGaps_ = 0;  // the program's own time between the quiet polls
+  bool clockRead_ = false;
+  double buttonWaitingSince_ = 0;
+  bool buttonWaiting_ = false;
+
+  std::deque<std::string> keys_;
+  PcKeyboard keyboard_;
+
+  MouseReading mouse_;
+  bool leftLatched_ = false;
+  bool rightLatched_ = false;
+  bool pointerWanted_ = false;
+  int pointerShown_ = -1;  // unknown until first applied
+
+  double audioToneEnd_ = 0;   // on the audio clock, in seconds
+  double silentToneEnd_ = 0;  // on performance.now(), while the page may not make sound
+};
+
+bool WebHost::Open() {
+  if (qvx_open() == 0) return false;
+  hasMouse_ = qvx_has_pointer() != 0;
+  UpdatePicture();
+  const double now = emscripten_get_now();
+  lastYield_ = now;
+  lastPollEnd_ = now;
+  quietSince_ = now;
+  silentToneEnd_ = now;
+  Present();
+  return true;
+}
+
+// ---- Polling ---------------------------------------------------------------------
+
+void WebHost::Poll(PollKind kind) {
+  const double start = emscripten_get_now();
+  bool active = screen.changed || clockRead_;
+  clockRead_ = false;
+  quietGaps_ += start - lastPollEnd_;
+  if (HandleEvents(kind, start)) active = true;
+  ApplyPointerVisibility();
+
+  bool yielded = false;
+  if (active) {
+    quietSince_ = start;
+    quietPolls_ = 0;
+    quietGaps_ = 0;
+  } else if (++quietPolls_ > kQuietPolls && start - quietSince_ >= kQuietTime &&
+             quietGaps_ < kBusyGap * static_cast<double>(quietPolls_)) {
+    int waitMilliseconds = kIdleWaitMilliseconds;
+    // A tone that is about to release the speaker must not be waited past.
+    const double toneWait = ToneWaitSeconds();
+    if (toneWait > 0) waitMilliseconds = std::min(waitMilliseconds, static_cast<int>(toneWait * 1000.0));
+    if (waitMilliseconds > 0) {
+      Yield(waitMilliseconds, true);
+      yielded = true;
+    }
+  }
+  if (!yielded && start - lastYield_ >= kFrameInterval) Yield(0, false);
+  lastPollEnd_ = emscripten_get_now();
+}
+
+bool WebHost::HandleEvents(PollKind kind, double now) {
+  bool handled = false;
+  EventRecord event;
+  for (EventType type = PeekEvent(); type != EventType::None; type = PeekEvent()) {
+    if (IsButtonEvent(type)) {
+      // Each button event gets a poll of its own, so a burst of press, motion and
+      // release is seen as it happened; it waits for a mouse read to take it.
+      if (handled) break;
+      if (kind != PollKind::Mouse) {
+        if (!buttonWaiting_) {
+          buttonWaiting_ = true;
+          buttonWaitingSince_ = now;
+        }
+        if (now - buttonWaitingSince_ < kButtonPatience) break;
+      }
+      buttonWaiting_ = false;
+      qvx_take_event(&event, kEventTextSize);
+      HandleEvent(event);
+      return true;
+    }
+    qvx_take_event(&event, kEventTextSize);
+    HandleEvent(event);
+    handled = true;
+  }
+  return handled;
+}
+
+void WebHost::HandleEvent(const EventRecord& event) {
+  switch (event.type) {
+    case EventType::KeyDown: HandleKeyDown(event); break;
+    case EventType::KeyUp: {
+      std::string code = keyboard_.KeyUp(KeyboardKeyOf(event.code), (event.modifiers & kLeftAltHeld) != 0);
+      if (!code.empty()) PushKey(std::move(code));
+      break;
+    }
+    case EventType::PointerMove: MovePointer(event.x, event.y); break;
+    case EventType::PointerDown:
+    case EventType::PointerUp: {
+      MovePointer(event.x, event.y);
+      const bool down = event.type == EventType::PointerDown;
+      if (event.button == 0) {
+        mouse_.left = down;
+        if (down) leftLatched_ = true;
+      } else if (event.button == 2) {
+        mouse_.right = down;
+        if (down) rightLatched_ = true;
+      }
+      break;
+    }
+    case EventType::FocusLost: keyboard_.FocusLost(); break;
+    case EventType::Resize:
+      UpdatePicture();
+      presentNeeded_ = true;
+      break;
+    case EventType::None: break;
+  }
+}
+
+std::string WebHost::ReadKey() {
+  Poll(PollKind::Keyboard);
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+MouseReading WebHost::ReadMouse() {
+  Poll(PollKind::Mouse);
+  MouseReading reading = mouse_;
+  reading.left = reading.left || leftLatched_;
+  reading.right = reading.right || rightLatched_;
+  leftLatched_ = false;
+  rightLatched_ = false;
+  return reading;
+}
+
+void WebHost::Idle() {
+  Poll(PollKind::Other);
+  // The program is waiting for a tone: sleep towards its end instead of spinning.
+  const double toneWait = ToneWaitSeconds();
+  const int waitMilliseconds = std::min(kIdleWaitMilliseconds, static_cast<int>(toneWait * 1000.0));
+  if (waitMilliseconds > 0) {
+    Yield(waitMilliseconds, true);
+    lastPollEnd_ = emscripten_get_now();
+  }
+}
+
+void WebHost::Yield(int milliseconds, bool wakeOnInput) {
+  if (presentNeeded_ || screen.changed) Present();
+  ApplyPointerVisibility();
+  qvx_wait(milliseconds, wakeOnInput ? 1 : 0);
+  lastYield_ = emscripten_get_now();
+}
+
+// ---- Keys ------------------------------------------------------------------------
+
+void WebHost::PushKey(std::string key) {
+  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+}
+
+void WebHost::HandleKeyDown(const EventRecord& event) {
+  const std::string_view key = event.key;
+  const bool typesText = IsOneCharacter(key);
+  KeyPress press;
+  press.key = KeyboardKeyOf(event.code);
+  if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
+    press.letter = static_cast<char>(key[0] | 0x20);
+  }
+  press.shift = (event.modifiers & kShift) != 0;
+  press.ctrl = (event.modifiers & kCtrl) != 0;
+  press.alt = (event.modifiers & kAlt) != 0;
+  press.leftAlt = press.alt && (event.modifiers & kLeftAltHeld) != 0;
+  press.repeat = (event.modifiers & kRepeat) != 0;
+  press.typesText = typesText;
+  const KeyOutcome outcome = keyboard_.KeyDown(press);
+  if (outcome.toggleFullscreen) qvx_fullscreen();
+  if (!outcome.key.empty()) PushKey(outcome.key);
+  // The browser gives the typed character with the key press. Ctrl chords type
+  // nothing, except AltGr, which some systems report as Ctrl+Alt.
+  const bool altGraph = (event.modifiers & kAltGraph) != 0;
+  if (typesText && (!press.ctrl || altGraph)) {
+    for (char c : keyboard_.Text(key)) PushKey(std::string(1, c));
+  }
+}
+
+// ---- Page and picture ------------------------------------------------------------
+
+void WebHost::UpdatePicture() {
+  std::array<int, 4> sizes{};
+  qvx_viewport(sizes.data());
+  picture_ = PictureInOutput(sizes[2], sizes[3]);
+  qvx_place_canvas(picture_.x, picture_.y, picture_.width, picture_.height);
+}
+
+void WebHost::MovePointer(int pageX, int pageY) {
+  std::array<int, 4> sizes{};
+  qvx_viewport(sizes.data());
+  mouse_.x = LogicalFromWindow(pageX, sizes[0], sizes[2], picture_.x, picture_.width, kScreenWidth);
+  mouse_.y = LogicalFromWindow(pageY, sizes[1], sizes[3], picture_.y, picture_.height, kScreenHeight);
+}
+
+void WebHost::Present() {
+  ScreenToTexels(screen, TexelFormat::RgbaBytes, reinterpret_cast<std::uint8_t*>(texels_.data()),
+                 static_cast<std::ptrdiff_t>(kScreenWidth) * 4);
+  qvx_present(texels_.data(), kScreenWidth, kScreenHeight);
+  screen.changed = false;
+  presentNeeded_ = false;
+}
+
+void WebHost::ApplyPointerVisibility() {
+  // The program hides and shows the pointer around every drawing; only the state at
+  // a poll is ever seen, so only that is handed to the page.
+  const int wanted = pointerWanted_ ? 1 : 0;
+  if (wanted == pointerShown_) return;
+  qvx_set_pointer_visible(wanted);
+  pointerShown_ = wanted;
+}
+
+// ---- Sound -----------------------------------------------------------------------
+
+void WebHost::StartTone(int frequencyHz, double durationSeconds) {
+  if (!(durationSeconds > 0)) return;
+  durationSeconds = std::min(durationSeconds, kLongestToneSeconds);
+  const double audioNow = qvx_audio_time();
+  if (audioNow < 0) {
+    silentToneEnd_ = std::max(silentToneEnd_, emscripten_get_now()) + durationSeconds * 1000.0;
+    return;
+  }
+  // Tones follow one another on the audio clock; 0 Hz is a silence of that length.
+  const double start = std::max(audioToneEnd_, audioNow);
+  if (frequencyHz > 0) qvx_schedule_tone(frequencyHz, start, durationSeconds, kToneVolume);
+  audioToneEnd_ = start + durationSeconds;
+}
+
+double WebHost::ToneWaitSeconds() const {
+  const double audioNow = qvx_audio_time();
+  if (audioNow < 0) {
+    const double left = (silentToneEnd_ - emscripten_get_now()) / 1000.0;
+    return std::max(left - kToneLookaheadSeconds, 0.0);
+  }
+  return std::max(audioToneEnd_ - audioNow - kToneLookaheadSeconds, 0.0);
+}
+
+bool WebHost::ToneSounding() {
+  Poll(PollKind::Other);
+  return ToneWaitSeconds() > 0;
+}
+
+// ---- The question box ------------------------------------------------------------
+
+int WebHost::AskYesNo(const std::string& prompt, const std::string& title) {
+  // Show the screen before the browser's box blocks the page.
+  Yield(0, false);
+  const bool yes = qvx_confirm(prompt.c_str(), title.c_str()) != 0;
+  // Keys and clicks made for the box are not the program's.
+  qvx_clear_events();
+  keys_.clear();
+  keyboard_.CancelAltCode();
+  mouse_.left = mouse_.right = false;
+  leftLatched_ = rightLatched_ = false;
+  buttonWaiting_ = false;
+  presentNeeded_ = true;
+  Present();
+  return yes ? kAnswerYes : kAnswerNo;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> CreateWebHost() {
+  auto host = std::make_unique<WebHost>();
+  if (!host->Open()) return nullptr;
+  return host;
+}
+
+void ShowProgramEnded() { qvx_ended("Quorvantix has ended."); }
+
+}  // namespace quorvantix

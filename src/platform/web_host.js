@@ -1,0 +1,262 @@
+// The browser side of the web host: the canvas, the page's input events, WebAudio
+// tones, the clock and the Yes/No question. Input is queued here and taken by the
+// program's polls; the program yields to the browser through qvx_wait.
+mergeInto(LibraryManager.library, {
+  $QVX: {
+    canvas: null,
+    context: null,
+    image: null,
+    events: [],
+    wake: null,  // ends a wait early when input arrives
+    audio: null,
+    leftAltHeld: false,
+    ended: false,  // after the program's end the page's own controls take the keys
+    // Event types, as the web host numbers them.
+    KeyDown: 1,
+    KeyUp: 2,
+    PointerMove: 3,
+    PointerDown: 4,
+    PointerUp: 5,
+    FocusLost: 6,
+    Resize: 7,
+    // At most this many events wait; more are dropped, as a full keyboard buffer did.
+    maxEvents: 1024,
+
+    push: function(event) {
+      if (QVX.events.length < QVX.maxEvents) QVX.events.push(event);
+      if (QVX.wake) {
+        var wake = QVX.wake;
+        QVX.wake = null;
+        wake();
+      }
+    },
+
+    // Browsers let a page make sound only after a key or a click on it.
+    startAudio: function() {
+      var AudioContextType = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContextType) return;
+      try {
+        if (!QVX.audio) QVX.audio = new AudioContextType();
+        if (QVX.audio.state === 'suspended') QVX.audio.resume();
+      } catch (e) {
+        QVX.audio = null;
+      }
+    },
+
+    // Keys that the page keeps from the browser while it has focus: everything the
+    // program reads. F11, F12, the browser's Ctrl+Shift and Meta shortcuts and Ctrl
+    // with anything but a letter (zoom) stay the browser's.
+    keepsKey: function(event) {
+      if (event.key === 'F11' || event.key === 'F12' || event.metaKey) return false;
+      if (event.ctrlKey && !event.altKey && (event.shiftKey || !/^[a-zA-Z]$/.test(event.key))) return false;
+      return true;
+    },
+
+    modifiers: function(event) {
+      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+          (altGraph ? 8 : 0) | (QVX.leftAltHeld ? 16 : 0) | (event.repeat ? 32 : 0);
+    },
+
+    onKey: function(event) {
+      if (QVX.ended || event.isComposing) return;
+      var down = event.type === 'keydown';
+      if (event.code === 'AltLeft') QVX.leftAltHeld = down;
+      if (down) QVX.startAudio();
+      if (QVX.keepsKey(event)) event.preventDefault();
+      QVX.push({type: down ? QVX.KeyDown : QVX.KeyUp, x: 0, y: 0, button: 0, modifiers: QVX.modifiers(event),
+                code: event.code || '', key: event.key || ''});
+    },
+
+    onPointer: function(event) {
+      if (QVX.ended) return;
+      var type = event.type === 'pointermove' ? QVX.PointerMove :
+                 event.type === 'pointerdown' ? QVX.PointerDown : QVX.PointerUp;
+      if (type === QVX.PointerDown) {
+        QVX.startAudio();
+        // The drag goes on when the pointer leaves the canvas, as in a window.
+        if (event.target === QVX.canvas && QVX.canvas.setPointerCapture) {
+          try { QVX.canvas.setPointerCapture(event.pointerId); } catch (e) {}
+        }
+        if (QVX.canvas.focus) QVX.canvas.focus({preventScroll: true});
+      }
+      if (type !== QVX.PointerMove) event.preventDefault();
+      QVX.push({type: type, x: Math.floor(event.clientX), y: Math.floor(event.clientY), button: event.button,
+                modifiers: 0, code: '', key: ''});
+    },
+  },
+
+  // Finds the canvas and starts listening; 0 when the page has no canvas to draw on.
+  qvx_open__deps: ['$QVX'],
+  qvx_open: function() {
+    var canvas = document.getElementById('screen');
+    if (!canvas || !canvas.getContext) return 0;
+    var context = canvas.getContext('2d', {alpha: false});
+    if (!context) return 0;
+    QVX.canvas = canvas;
+    QVX.context = context;
+    context.imageSmoothingEnabled = false;
+    window.addEventListener('keydown', QVX.onKey, true);
+    window.addEventListener('keyup', QVX.onKey, true);
+    window.addEventListener('pointermove', QVX.onPointer, true);
+    window.addEventListener('pointerdown', QVX.onPointer, true);
+    window.addEventListener('pointerup', QVX.onPointer, true);
+    window.addEventListener('pointercancel', QVX.onPointer, true);
+    window.addEventListener('contextmenu', function(event) { event.preventDefault(); }, true);
+    window.addEventListener('blur', function() {
+      QVX.leftAltHeld = false;
+      QVX.push({type: QVX.FocusLost, x: 0, y: 0, button: 0, modifiers: 0, code: '', key: ''});
+    });
+    window.addEventListener('resize', function() {
+      QVX.push({type: QVX.Resize, x: 0, y: 0, button: 0, modifiers: 0, code: '', key: ''});
+    });
+    var loading = document.getElementById('loading');
+    if (loading) loading.hidden = true;
+    canvas.hidden = false;
+    canvas.focus({preventScroll: true});
+    return 1;
+  },
+
+  // Whether the machine has a pointing device at all.
+  qvx_has_pointer: function() {
+    return window.matchMedia && window.matchMedia('(any-pointer: none)').matches ? 0 : 1;
+  },
+
+  // The page's size: CSS pixels in out[0], out[1]; device pixels in out[2], out[3].
+  qvx_viewport: function(out) {
+    var width = window.innerWidth, height = window.innerHeight;
+    var ratio = window.devicePixelRatio || 1;
+    HEAP32[out >> 2] = width;
+    HEAP32[(out >> 2) + 1] = height;
+    HEAP32[(out >> 2) + 2] = Math.round(width * ratio);
+    HEAP32[(out >> 2) + 3] = Math.round(height * ratio);
+  },
+
+  // Places the canvas on the page, in device pixels.
+  qvx_place_canvas__deps: ['$QVX'],
+  qvx_place_canvas: function(x, y, width, height) {
+    var ratio = window.devicePixelRatio || 1;
+    var style = QVX.canvas.style;
+    style.left = (x / ratio) + 'px';
+    style.top = (y / ratio) + 'px';
+    style.width = (width / ratio) + 'px';
+    style.height = (height / ratio) + 'px';
+  },
+
+  // Shows 640 x 350 RGBA texels from the program's memory.
+  qvx_present__deps: ['$QVX'],
+  qvx_present: function(texels, width, height) {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, texels, width * height * 4);
+    QVX.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  },
+
+  qvx_set_pointer_visible__deps: ['$QVX'],
+  qvx_set_pointer_visible: function(visible) {
+    QVX.canvas.style.cursor = visible ? 'default' : 'none';
+  },
+
+  // The type of the first queued event, 0 when none is waiting.
+  qvx_peek_event__deps: ['$QVX'],
+  qvx_peek_event: function() {
+    return QVX.events.length > 0 ? QVX.events[0].type : 0;
+  },
+
+  // Takes the first queued event into the web host's event record; its type, or 0.
+  qvx_take_event__deps: ['$QVX'],
+  qvx_take_event: function(record, textSize) {
+    var event = QVX.events.shift();
+    if (!event) return 0;
+    var ints = record >> 2;
+    HEAP32[ints] = event.type;
+    HEAP32[ints + 1] = event.x;
+    HEAP32[ints + 2] = event.y;
+    HEAP32[ints + 3] = event.button;
+    HEAP32[ints + 4] = event.modifiers;
+    stringToUTF8(event.code, record + 20, textSize);
+    stringToUTF8(event.key, record + 20 + textSize, textSize);
+    return event.type;
+  },
+
+  qvx_clear_events__deps: ['$QVX'],
+  qvx_clear_events: function() {
+    QVX.events.length = 0;
+  },
+
+  // Gives the browser its turn: for `milliseconds`, or until input arrives when
+  // wakeOnInput is set. The program's stack is unwound meanwhile (Asyncify).
+  qvx_wait__deps: ['$QVX', '$safeSetTimeout'],
+  qvx_wait: function(milliseconds, wakeOnInput) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var done = false;
+      var finish = function() {
+        if (done) return;
+        done = true;
+        QVX.wake = null;
+        wakeUp();
+      };
+      if (wakeOnInput) {
+        if (QVX.events.length > 0) {
+          finish();
+          return;
+        }
+        QVX.wake = finish;
+      }
+      safeSetTimeout(finish, milliseconds);
+    });
+  },
+
+  // Local wall-clock seconds since midnight.
+  qvx_local_seconds: function() {
+    var now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+  },
+
+  // The audio clock in seconds, or -1 while the page may not make sound.
+  qvx_audio_time__deps: ['$QVX'],
+  qvx_audio_time: function() {
+    return QVX.audio && QVX.audio.state === 'running' ? QVX.audio.currentTime : -1;
+  },
+
+  // A square wave from `start` for `seconds` on the audio clock.
+  qvx_schedule_tone__deps: ['$QVX'],
+  qvx_schedule_tone: function(frequencyHz, start, seconds, volume) {
+    if (!QVX.audio) return;
+    try {
+      var oscillator = QVX.audio.createOscillator();
+      var gain = QVX.audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = frequencyHz;
+      gain.gain.value = volume;
+      oscillator.connect(gain);
+      gain.connect(QVX.audio.destination);
+      oscillator.start(start);
+      oscillator.stop(start + seconds);
+    } catch (e) {
+      // A frequency the browser refuses (beyond half its sample rate) goes unheard.
+    }
+  },
+
+  qvx_fullscreen: function() {
+    if (document.fullscreenElement) {
+      if (document.exitFullscreen) document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function() {});
+    }
+  },
+
+  // The question box: OK answers Yes, Cancel No.
+  qvx_confirm: function(prompt, title) {
+    return window.confirm(UTF8ToString(title) + '\n\n' + UTF8ToString(prompt)) ? 1 : 0;
+  },
+
+  // The program has ended: the page says so and offers to start it again.
+  qvx_ended__deps: ['$QVX'],
+  qvx_ended: function(message) {
+    QVX.ended = true;
+    QVX.events.length = 0;
+    if (QVX.audio) {
+      try { QVX.audio.close(); } catch (e) {}
+    }
+    if (typeof Module['onProgramEnded'] === 'function') Module['onProgramEnded'](UTF8ToString(message));
+  },
+});

@@ -1,0 +1,23 @@
+// Quorvantix in a web page: installs the browser host and starts the program. When
+// the program ends (File → Exit) the page says so and offers to start it again.
+#include <iostream>
+
+#include "core/startup.h"
+#include "platform/host.h"
+#include "platform/web_host.h"
+
+int main() {
+  std::unique_ptr<quorvantix::Host> host = quorvantix::CreateWebHost();
+  if (!host) {
+    std::cerr << "quorvantix: the page has no canvas to draw on\n";
+    return 1;
+  }
+  quorvantix::InstallHost(host.get());
+  try {
+    quorvantix::StartUp();
+  } catch (const quorvantix::ProgramEnded&) {
+  }
+  quorvantix::InstallHost(nullptr);
+  quorvantix::ShowProgramEnded();
+  return 0;
+}

@@ -1,0 +1,31 @@
+# The browser edition, built by Emscripten (preset web): the whole program but the
+# native hosts and main, over the web host, as quorvantix.js and quorvantix.wasm
+# beside index.html at the top of the build directory. Serving that directory is
+# all a browser needs.
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/(main\\.cpp|platform/(sdl|headless)_host\\.cpp)$")
+set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web_host.js)
+
+add_executable(quorvantix ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_table.cpp)
+target_include_directories(quorvantix PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# Exceptions carry the main loop's restart and the end of the program; Asyncify lets
+# the program's blocking loops give the browser its turn.
+target_compile_options(quorvantix PRIVATE ${QUORVANTIX_WARNINGS} -fexceptions)
+target_link_options(
+  quorvantix PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['qvx_wait']"
+  -sASYNCIFY_STACK_SIZE=262144
+  -sALLOW_MEMORY_GROWTH
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  --js-library=${WEB_LIBRARY})
+set_target_properties(quorvantix PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                                            LINK_DEPENDS ${WEB_LIBRARY})
+configure_file(${CMAKE_SOURCE_DIR}/src/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# The page in headless Chromium (tests/web), served on 127.0.0.1.
+enable_testing()
+add_test(NAME web_page COMMAND ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(web_page PROPERTIES LABELS e2e TIMEOUT 300)

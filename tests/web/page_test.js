@@ -1,0 +1,416 @@
+// The browser edition in headless Chromium, driven through the DevTools protocol
+// (playwright-core, pointed at the system's Chromium: no browser download). Checked on
+// real screenshots of the page at the centres of logical pixels, as the window's
+// end-to-end tests do: the set-up screen, a key to the desktop, Esc and Tab plotting
+// Y=X (then with a tone at each step), an error and the restart after it, the throwing
+// example chosen with the mouse and in flight, a resize, a manual opened, paged and
+// closed, File -> Exit with the page's offer to start again, and the question asked
+// on a machine without a pointing device.
+//
+// usage: node page_test.js URL MODULES-DIR [SCREENSHOT-OF-THE-THROWING-EXAMPLE.png]
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { createRequire } = require('module');
+const { execFileSync } = require('child_process');
+
+const [url, modulesDir, examplePicture] = process.argv.slice(2);
+if (!url || !modulesDir) {
+  console.error('usage: node page_test.js URL MODULES-DIR [PICTURE.png]');
+  process.exit(2);
+}
+const { chromium } = createRequire(path.join(modulesDir, 'package.json'))('playwright-core');
+
+// Generous waits: the test must pass on a machine busy with other work.
+const PATIENCE_MS = 20000;
+const VIEWPORT = { width: 1200, height: 800 };  // wider than 4:3: bands left and right
+const WHITE = 'FFFFFF', CYAN = '55FFFF', BLACK = '000000';
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// The browser: a setting, else chromium on PATH.
+function findChromium() {
+  const chosen = process.env.QUORVANTIX_CHROMIUM;
+  if (chosen) return chosen;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch (e) {
+      // not this one
+    }
+  }
+  fail('chromium is missing (scripts/install-deps installs it), or set QUORVANTIX_CHROMIUM');
+}
+
+// ---- Screenshots: a PNG decoder for the browser's own 8-bit RGB(A) pictures ----------
+
+function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('latin1', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) fail('unexpected PNG form');
+      channels = { 2: 3, 6: 4 }[body[9]] || fail('unexpected PNG colour type ' + body[9]);
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + i] = (line[i] + predicted) & 0xFF;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// A screenshot of the page, read at the centres of logical pixels through the
+// canvas's place on the page.
+class Shot {
+  constructor(png, picture) {
+    this.png = png;
+    this.image = decodePng(png);
+    this.picture = picture;
+  }
+  point(x, y) {
+    const p = this.picture;
+    return [p.x + Math.floor((x + 0.5) * p.width / 640), p.y + Math.floor((y + 0.5) * p.height / 350)];
+  }
+  colourAtPagePixel(px, py) {
+    const { width, channels, pixels } = this.image;
+    const i = (py * width + px) * channels;
+    return [pixels[i], pixels[i + 1], pixels[i + 2]].map((v) => v.toString(16).padStart(2, '0')).join('')
+        .toUpperCase();
+  }
+  colour(x, y) {
+    return this.colourAtPagePixel(...this.point(x, y));
+  }
+  // How many logical pixels of the rectangle (corners included) show the colour.
+  count(x1, y1, x2, y2, colour) {
+    let n = 0;
+    for (let y = y1; y <= y2; y++) {
+      for (let x = x1; x <= x2; x++) if (this.colour(x, y) === colour) n++;
+    }
+    return n;
+  }
+  // Logical pixels that differ from another screenshot.
+  differences(other) {
+    let n = 0;
+    for (let y = 0; y < 350; y++) {
+      for (let x = 0; x < 640; x++) if (this.colour(x, y) !== other.colour(x, y)) n++;
+    }
+    return n;
+  }
+}
+
+function textRow(row) {
+  return [0, 8 * (row - 1), 639, 8 * row - 1];
+}
+
+// ---- The run -----------------------------------------------------------------------
+
+async function main() {
+  const isRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    // Chromium refuses to start as root inside its sandbox; users are not root.
+    chromiumSandbox: !isRoot,
+    // A closed network: no background connections, updates or sync.
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  const pageErrors = [];
+  let lastShot = null;
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    // Every tone the page schedules, with the audio clock when it was scheduled.
+    await page.addInitScript(() => {
+      window.scheduledTones = [];
+      const createOscillator = AudioContext.prototype.createOscillator;
+      AudioContext.prototype.createOscillator = function() {
+        const oscillator = createOscillator.call(this);
+        const tone = { type: '', frequency: 0, scheduledAt: this.currentTime, start: -1, stop: -1 };
+        const start = oscillator.start.bind(oscillator), stop = oscillator.stop.bind(oscillator);
+        oscillator.start = (when) => {
+          Object.assign(tone, { type: oscillator.type, frequency: oscillator.frequency.value, start: when,
+                                scheduledAt: this.currentTime });
+          window.scheduledTones.push(tone);
+          start(when);
+        };
+        oscillator.stop = (when) => {
+          tone.stop = when;
+          stop(when);
+        };
+        return oscillator;
+      };
+    });
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error' && !/favicon/.test(message.text())) pageErrors.push(message.text());
+    });
+
+    const canvasPicture = async () => page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    let picture = null;
+    const shoot = async () => {
+      lastShot = new Shot(await page.screenshot(), picture);
+      return lastShot;
+    };
+    const waitUntil = async (what, check, patience = PATIENCE_MS) => {
+      const deadline = Date.now() + patience;
+      for (;;) {
+        const shot = await shoot();
+        if (check(shot)) return shot;
+        if (Date.now() > deadline) fail(what);
+        await page.waitForTimeout(100);
+      }
+    };
+    const click = async (x, y) => {
+      await page.mouse.move(...lastShot.point(x, y));
+      await page.mouse.down();
+      await page.waitForTimeout(50);
+      await page.mouse.up();
+    };
+    // Presses on a menu title, moves down its column and releases on the item.
+    const chooseMenu = async (titleX, itemY) => {
+      await page.mouse.move(...lastShot.point(titleX, 3));
+      await page.mouse.down();
+      for (const y of [4, itemY]) {
+        await page.waitForTimeout(50);
+        await page.mouse.move(...lastShot.point(titleX, y), { steps: 4 });
+      }
+      await page.waitForTimeout(50);
+      await page.mouse.up();
+    };
+
+    // The set-up screen: the four cyan rows of the product lines, empty rows between.
+    // Its time is read in the page, from navigation start to the first frame showing it.
+    await page.goto(url);
+    const setUpMs = await page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.getElementById('screen');
+      const context = canvas.getContext('2d');
+      const cyanIn = (row) => {
+        const data = context.getImageData(0, 8 * (row - 1), 640, 8).data;
+        let n = 0;
+        for (let i = 0; i < data.length; i += 4) if (data[i] === 0x55 && data[i + 1] === 0xFF && data[i + 2] === 0xFF) n++;
+        return n;
+      };
+      const look = () => {
+        if (!canvas.hidden && [16, 18, 20, 22].every((r) => cyanIn(r) > 40)) resolve(performance.now());
+        else requestAnimationFrame(look);
+      };
+      look();
+    }));
+    picture = await canvasPicture();
+    const expectedWidth = Math.floor(VIEWPORT.height * 4 / 3);
+    if (picture.height !== VIEWPORT.height || picture.width !== expectedWidth ||
+        picture.x !== Math.floor((VIEWPORT.width - expectedWidth) / 2)) {
+      fail(`the canvas is not the centred 4:3 picture: ${JSON.stringify(picture)}`);
+    }
+    const setUp = await waitUntil('the set-up screen did not appear', (s) =>
+      [16, 18, 20, 22].every((r) => s.count(...textRow(r), CYAN) > 40) &&
+      [17, 19, 21].every((r) => s.count(...textRow(r), CYAN) === 0));
+    // Crisp pixels: the band left of the picture is black page, and a glyph's cyan
+    // meets black with no blended colour between them on the real screenshot.
+    const row16 = setUp.point(0, 8 * 15);
+    let blended = 0;
+    for (let px = Math.ceil(picture.x); px < picture.x + picture.width; px++) {
+      const c = setUp.colourAtPagePixel(px, row16[1] + 2);
+      if (c !== CYAN && c !== BLACK) blended++;
+    }
+    if (blended > 0) fail(`${blended} page pixels of a text row are neither cyan nor black: the picture is smoothed`);
+    console.log(`set-up screen shown ${Math.round(setUpMs)} ms after navigation start`);
+
+    // A key: the desktop with the menu bar's cyan titles and graph O's white axes.
+    await page.keyboard.press('Space');
+    const axisPoints = [];
+    for (const x of [100, 150, 200, 250, 300, 350, 400, 449]) axisPoints.push([x, 225]);
+    for (const y of [26, 75, 125, 175, 224]) axisPoints.push([100, y]);
+    await waitUntil('the desktop with graph O did not appear', (s) =>
+      axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) && s.colour(275, 125) === BLACK &&
+      s.count(...textRow(1), CYAN) > 100 && s.count(...textRow(18), CYAN) === 0);
+
+    // Esc opens the editor with "Y=X", Tab plots it from (100, 225) to (450, 25).
+    await page.keyboard.press('Escape');
+    await waitUntil('Esc on the desktop opened no editor', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+    await page.keyboard.press('Tab');
+    const diagonal = [10, 30, 50, 70, 90].map((x) => [100 + Math.floor(x * 7 / 2), 225 - 2 * x]);
+    await waitUntil('Y=X was not plotted', (s) => diagonal.every(([x, y]) => s.colour(x, y) === WHITE));
+    // With a tone at every step ("Y=X:sound=440"): square waves of 440 Hz and half a clock tick, each
+    // let in only when less than the lookahead (four 512-sample buffers at 44100 Hz)
+    // is still to play, never overlapping the one before.
+    // The ":" typed as Alt + keypad 5, 8.
+    await page.keyboard.press('End');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Numpad5');
+    await page.keyboard.press('Numpad8');
+    await page.keyboard.up('Alt');
+    await page.keyboard.type('sound=440');
+    await page.keyboard.press('Tab');
+    const tones = await page.evaluate((patience) => new Promise((resolve) => {
+      const deadline = performance.now() + patience;
+      const look = () => {
+        if (window.scheduledTones.length >= 101 || performance.now() > deadline) resolve(window.scheduledTones);
+        else setTimeout(look, 100);
+      };
+      look();
+    }), PATIENCE_MS);
+    if (tones.length < 101) fail(`${tones.length} tones were scheduled for the 101 steps of the run`);
+    const toneSeconds = 0.5 / 18.2, lookaheadSeconds = 4 * 512 / 44100;
+    let gaps = 0;
+    tones.forEach((tone, i) => {
+      if (tone.type !== 'square' || tone.frequency !== 440 || Math.abs(tone.stop - tone.start - toneSeconds) > 0.001) {
+        fail(`tone ${i} is ${JSON.stringify(tone)}`);
+      }
+      if (tone.start - tone.scheduledAt > lookaheadSeconds + 0.005) {
+        fail(`tone ${i} was queued ${Math.round((tone.start - tone.scheduledAt) * 1000)} ms ahead`);
+      }
+      if (i > 0 && tone.start < tones[i - 1].stop - 1e-6) fail(`tone ${i} overlaps the one before`);
+      if (i > 0 && tone.start > tones[i - 1].stop + 1e-6) gaps++;
+    });
+    console.log(`${tones.length} tones, ${gaps} gaps between them`);
+    await waitUntil('the run with sound did not end', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+
+    // A literal beyond single precision: the error report, and after a key the main
+    // loop's restart (an exception thrown after the program has given the browser
+    // its turn) back to the desktop.
+    await page.keyboard.press('End');
+    await page.keyboard.type('+' + '9'.repeat(40));
+    await page.keyboard.press('Tab');
+    await waitUntil('the overflow was not reported', (s) => s.count(0, 12, 60, 47, WHITE) > 150);
+    await page.keyboard.press('Space');
+    await waitUntil('the main loop did not restart to the desktop', (s) =>
+      s.colour(275, 125) === BLACK && axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) &&
+      s.count(0, 12, 60, 47, WHITE) === 0 && s.count(0, 301, 639, 349, CYAN) < 200);
+
+    // File -> Throwing Ex. with the mouse: graph O at (50, 250), 550 pixels long, the hill.
+    await chooseMenu(40, 19);
+    const example = await waitUntil('Throwing Ex. did not load', (s) =>
+      [[50, 250], [599, 250], [50, 59]].every(([x, y]) => s.colour(x, y) === WHITE) &&
+      s.count(150, 175, 500, 249, WHITE) > 2000);
+    // Plotted, the ball flies above the hill's left part for about 3 s of its run.
+    await page.keyboard.press('a');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Tab');
+    const skyBefore = example.count(52, 60, 148, 240, WHITE);
+    await waitUntil('no ball face appeared in flight', (s) =>
+      s.count(52, 60, 148, 240, WHITE) > skyBefore && s.count(384, 0, 623, 7, WHITE) > 40, 8000);
+    if (examplePicture) {
+      // For the picture, the ball well up in the air.
+      await page.waitForTimeout(1200);
+      fs.writeFileSync(examplePicture, (await shoot()).png);
+    }
+    await page.keyboard.press('Escape');
+    await waitUntil('a key did not halt the plot', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+    await page.keyboard.press('Escape');
+    await waitUntil('Esc did not return to the desktop', (s) =>
+      s.colour(50, 250) === WHITE && s.count(0, 301, 639, 349, CYAN) < 200);
+
+    // A taller page: the picture moves between bands above and below, and the
+    // pointer still lands on the pixels aimed at.
+    await page.setViewportSize({ width: 900, height: 900 });
+    const taller = { x: 0, y: Math.floor((900 - 675) / 2), width: 900, height: 675 };
+    for (let tries = 0; JSON.stringify(await canvasPicture()) !== JSON.stringify(taller); tries++) {
+      if (tries > 100) fail(`after resizing, the canvas is at ${JSON.stringify(await canvasPicture())}`);
+      await page.waitForTimeout(100);
+    }
+    picture = taller;
+    const resizedDesktop = await waitUntil('the desktop was not shown again after resizing', (s) =>
+      s.colour(50, 250) === WHITE && s.colour(599, 250) === WHITE && s.count(150, 175, 500, 249, WHITE) > 2000);
+
+    // Manuals -> Software: the viewer's title row with [HERE], the manual's text in
+    // place of the desktop; dragging pages it; a click on [HERE] closes it.
+    await chooseMenu(420, 11);
+    const manual = await waitUntil('the Software manual did not open', (s) =>
+      s.count(...textRow(1), CYAN) > 200 && s.count(0, 16, 639, 327, WHITE) > 3000 &&
+      s.differences(resizedDesktop) > 3000);
+    await page.mouse.move(...lastShot.point(200, 60));
+    await page.mouse.down();
+    await page.waitForTimeout(50);
+    await page.mouse.move(...lastShot.point(200, 300), { steps: 5 });
+    await page.waitForTimeout(50);
+    await page.mouse.up();
+    await waitUntil('dragging in the manual did not page it', (s) =>
+      s.differences(manual) > 1000 && s.count(...textRow(1), CYAN) > 200);
+    await click(424, 3);
+    await waitUntil('a click on [HERE] did not close the manual', (s) => s.differences(resizedDesktop) === 0);
+
+    // File -> Exit: the page says the program has ended and offers to start it again.
+    await chooseMenu(40, 75);
+    await page.waitForSelector('#ended:not([hidden])', { timeout: PATIENCE_MS });
+    if (!(await page.isHidden('#screen'))) fail('the screen is still shown after Exit');
+    const endText = await page.textContent('#ended');
+    if (!/has ended/.test(endText)) fail(`the end page says "${endText.trim()}"`);
+    await page.click('#restart');
+    await page.waitForSelector('#screen:not([hidden])', { timeout: PATIENCE_MS });
+    picture = await canvasPicture();
+    await waitUntil('Start again did not show the set-up screen', (s) =>
+      [16, 18, 20, 22].every((r) => s.count(...textRow(r), CYAN) > 40));
+
+    // A machine without a pointing device: the question box (window.confirm) asks
+    // whether to end; Yes ends the program and the page says so.
+    const noPointer = await browser.newPage({ viewport: VIEWPORT });
+    await noPointer.addInitScript(() => {
+      const matchMedia = window.matchMedia.bind(window);
+      window.matchMedia = (query) => query === '(any-pointer: none)' ? { matches: true, media: query } : matchMedia(query);
+    });
+    const questions = [];
+    noPointer.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      dialog.accept();
+    });
+    await noPointer.goto(url);
+    await noPointer.waitForSelector('#ended:not([hidden])', { timeout: PATIENCE_MS });
+    if (questions.length !== 1 || !/Mouse not present.*End program\?/s.test(questions[0])) {
+      fail(`the questions asked without a pointer: ${JSON.stringify(questions)}`);
+    }
+
+    if (pageErrors.length > 0) fail(`the page reported errors: ${pageErrors.join('; ')}`);
+  } catch (error) {
+    if (lastShot) {
+      const kept = path.join(os.tmpdir(), 'quorvantix-web-failure.png');
+      fs.writeFileSync(kept, lastShot.png);
+      console.error(`last screenshot: ${kept}`);
+    }
+    if (pageErrors.length > 0) console.error(`page errors: ${pageErrors.join('; ')}`);
+    throw error;
+  } finally {
+    await browser.close();
+  }
+}
+
+main().then(
+    () => console.log('PASS (web page)'),
+    (error) => {
+      console.error(`FAIL (web page): ${error.message}`);
+      process.exit(1);
+    });

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The browser edition's end-to-end test: installs the test's npm packages (from the
+# committed lock) into the build directory, serves the page there on 127.0.0.1 the
+# way the README says (python3 -m http.server) and runs page_test.js in headless
+# Chromium against it. Everything started here is ended on exit.
+#
+# usage: run.sh BUILD-WEB-DIR [SCREENSHOT.png]
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD-WEB-DIR [SCREENSHOT.png]}" && pwd)
+picture=${2:-${QUORVANTIX_WEB_PICTURE:-}}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvantix-web.XXXXXX")
+server_pid=""
+
+cleanup() {
+  local status=$?
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "FAIL (web page): $*" >&2
+  exit 1
+}
+
+for tool in node npm python3; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
+done
+for file in index.html quorvantix.js quorvantix.wasm; do
+  [ -f "$build/$file" ] || fail "$build/$file is missing: build the page first (make web)"
+done
+
+# The packages, installed again only when the lock has changed.
+modules="$build/web-test"
+if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" || [ ! -d "$modules/node_modules" ]; then
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  cp "$here/package.json" "$here/package-lock.json" "$modules/"
+  (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || fail "npm ci failed"
+fi
+
+# The page's three files only, served from a folder of their own.
+mkdir "$work/site"
+cp "$build/index.html" "$build/quorvantix.js" "$build/quorvantix.wasm" "$work/site/"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.log" 2>&1 &
+server_pid=$!
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$work/server.log")
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || fail "the web server did not start: $(cat "$work/server.log")"
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the web server gave no port"
+
+size=$(cat "$work/site/"* | gzip -9 | wc -c)
+echo "page size: $((size / 1024)) KiB gzipped ($(cat "$work/site/"* | wc -c) bytes as served)"
+node "$here/page_test.js" "http://127.0.0.1:$port/" "$modules" $picture

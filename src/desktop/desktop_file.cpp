@@ -381,8 +381,15 @@ class Reader {
     if (textLines_[slot] != 0) return Fail("text item " + std::to_string(number) + " is given twice");
     textLines_[slot] = lineNumber_;
     static constexpr std::string_view kNames[] = {"left", "top", "right", "bottom", "text"};
+    const std::vector<Field> fields = SplitFields(rest, true);
+    for (const Field& field : fields) {
+      const bool quoted = field.value.size() >= 2 && field.value.front() == '"' && field.value.back() == '"';
+      if (field.name == "text" && !quoted) {
+        return Fail("the text must stand in quotes at the end of the line: text=\"...\"");
+      }
+    }
     std::vector<std::optional<Field>> found;
-    if (!MatchFields(SplitFields(rest, true), kNames, found)) return false;
+    if (!MatchFields(fields, kNames, found)) return false;
     // The upper-left corner, by which an item is moved or dropped off, is on the screen.
     long left = 0, top = 0, right = 0, bottom = 0;
     if (!WholeInRange(*found[0], 0, kScreenMaxX, left)) return false;
@@ -390,9 +397,6 @@ class Reader {
     if (!WholeInRange(*found[2], kInt16Min, kInt16Max, right)) return false;
     if (!WholeInRange(*found[3], kInt16Min, kInt16Max, bottom)) return false;
     const std::string_view quoted = found[4]->value;
-    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') {
-      return Fail("the text must stand in quotes at the end of the line: text=\"...\"");
-    }
     TextItem item;
     if (!DecodeText(quoted.substr(1, quoted.size() - 2), item.text)) return false;
     if (item.text.empty()) return Fail("the text is empty");

@@ -30,9 +30,15 @@ constexpr unsigned char kFirstPrintable = 32;
 static_assert(sizeof(FileCommandState::savedLine) / sizeof(std::uint16_t) >= 2 + 8 * 4 * (kScreenWidth / 8) / 2,
               "the saved line holds one text row across the screen");
 
+// The next key. The mouse is read too and its clicks are dropped, so that a click
+// made while the prompt is up does not act on the editor afterwards.
 std::string WaitForKey() {
   std::string key;
-  while (key.empty()) key = ReadKey();
+  std::int16_t x = 0, y = 0, left = 0, right = 0;
+  while (key.empty()) {
+    MouseStatus(y, x, left, right);
+    key = ReadKey();
+  }
   return key;
 }
 

@@ -146,6 +146,10 @@ E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key opened no editor"
 settled_shot before-open
 xdotool key F3
 E2E_PATIENCE=5 e2e_wait_until prompt_row_white 200 || e2e_fail "F3 showed no prompt"
+# A click while the prompt is up does nothing, then or later (it would plot).
+e2e_screen_point 300 100
+xdotool mousemove --sync "$SX" "$SY" click 1
+sleep 0.3
 for _ in $(seq 14); do xdotool key BackSpace; done
 xdotool type --delay 30 "damaged.qvx"
 xdotool key Return

@@ -113,6 +113,16 @@ TEST_F(FileCommandsTest, TheScreenComesBackAfterThePromptOrItsReport) {
   }
 }
 
+TEST_F(FileCommandsTest, AClickWhileThePromptIsUpDoesNothing) {
+  const auto editor = EditorScreen();
+  OpenEditor();
+  host.ExtendedKey(kScanF2).Wait(0.1).Click(300, 100).Wait(0.1).Key("\x1B");
+  RunProgram();
+  // No plot was started: the editor is as it was, and the text unchanged.
+  EXPECT_TRUE(Pixels() == editor) << SaveScreen();
+  EXPECT_EQ(language.equationLines, "Y=X");
+}
+
 TEST_F(FileCommandsTest, ATypedNameIsUsedAndOfferedTheNextTime) {
   OpenEditor();
   host.ExtendedKey(kScanF2);

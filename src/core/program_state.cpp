@@ -4,6 +4,7 @@
 #include "core/error_trap.h"
 #include "core/main_loop.h"
 #include "core/menu_commands.h"
+#include "desktop/file_commands.h"
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
@@ -29,6 +30,7 @@ void ResetProgramState() {
   evaluator = EvaluatorState{};
   plotRun = PlotRunState{};
   equationWindow = EquationWindowState{};
+  fileCommands = FileCommandState{};
   InstallErrorTrap(nullptr);
   ClearLastErrorRaised();
 }

@@ -9,6 +9,7 @@
 #include "core/error_trap.h"
 #include "core/main_loop.h"
 #include "desktop/drawing.h"
+#include "desktop/file_commands.h"
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
@@ -160,11 +161,16 @@ void StartUp() {
   while (ReadKey().empty()) {
   }
 
+  // A desktop file named on the command line replaces the start-up desktop and is
+  // shown as it was saved, without the hints, which would print over its items.
+  const bool opened = OpenStartupFile();
   DrawMenuBar();
   RedrawDesktop();
-  LocateCursor(40, 1);
-  PrintLine("          Press Esc key to enter and plot equations.");
-  PrintLine("          Press the Esc key again to get back to this window.");
+  if (!opened) {
+    LocateCursor(40, 1);
+    PrintLine("          Press Esc key to enter and plot equations.");
+    PrintLine("          Press the Esc key again to get back to this window.");
+  }
   MainLoop();
 }
 

@@ -38,6 +38,8 @@ struct GraphEntry {
   float xScale = 0;  // xPosEnd / xMaxValue, pixels per unit
   float yScale = 0;  // −yPosEnd / yMaxValue (negative: screen y grows downward)
   float zScale = 0;  // zPosEnd / zMaxValue, set only while zMaxValue ≠ 0
+
+  bool operator==(const GraphEntry&) const = default;
 };
 
 // One text item; the slot is free when its text is empty.
@@ -47,6 +49,8 @@ struct TextItem {
   std::int16_t right = 0;   // right edge of the box; ≤ 0 means no box
   std::int16_t bottom = 0;  // bottom edge of the box
   std::string text;         // code page 437
+
+  bool operator==(const TextItem&) const = default;
 };
 
 struct DesktopModel {

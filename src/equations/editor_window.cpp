@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "desktop/drawing.h"
+#include "desktop/file_commands.h"
 #include "desktop/model.h"
+#include "equations/language.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
@@ -229,6 +232,23 @@ void SearchVertically(EditorSession& s, int rowStep) {
   }
 }
 
+// F3: an opened desktop is drawn, and the editor opens again over it with the file's
+// window and text, the report of the opening on its prompt line.
+void OpenDesktopFile(EditorSession& s) {
+  std::string report;
+  if (!OpenDesktopCommand(report)) return;
+  s.left = equationWindow.windowLeft;
+  s.top = equationWindow.windowTop;
+  s.right = equationWindow.windowRight;
+  s.bottom = equationWindow.windowBottom;
+  s.text = language.equationLines;
+  RedrawDesktop();
+  s.topRow = 0;
+  s.leftColumn = 0;
+  OpenEditor(s);
+  ShowFileReport(report);
+}
+
 // One past the last character, or the highest index a 16-bit cursor holds: the
 // plot run's closing carriage return can take a text one past the typing limit.
 int LastCursorIndex(const std::string& text) { return std::min(static_cast<int>(text.size()) + 1, kMaxCursorIndex); }
@@ -251,6 +271,10 @@ void HandleExtendedKey(EditorSession& s, char scanCode) {
     case kScanDelete:
       if (s.cursorIndex <= length) s.text.erase(static_cast<std::size_t>(s.cursorIndex - 1), 1);
       break;
+    // The function keys keep work: F2 saves the desktop, F3 opens one, F4 saves a picture.
+    case kScanF2: SaveDesktopCommand({s.left, s.top, s.right, s.bottom}, s.text); break;
+    case kScanF3: OpenDesktopFile(s); break;
+    case kScanF4: SavePictureCommand(); break;
     default: break;
   }
 }
@@ -343,6 +367,8 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
       return;
     }
     MouseStatus(y, x, button, rightButton);
+    // A report of F2, F3 or F4 stays until the next key or press.
+    if (button != 0) ClearFileReport();
     while (button != 0) {
       if (y < kMenuBarHeight) {
         PollMenuBar(count, button, x, y, menu, item);
@@ -383,6 +409,7 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
       return;
     }
     s.pendingKeyText = ReadKey();
+    if (!s.pendingKeyText.empty()) ClearFileReport();
   }
 }
 

@@ -12,6 +12,8 @@ struct EquationWindowState {
   std::int16_t windowTop = 0;
   std::int16_t windowRight = 0;
   std::int16_t windowBottom = 0;
+
+  bool operator==(const EquationWindowState&) const = default;
 };
 
 extern EquationWindowState equationWindow;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/screen_picture.h"
 
 namespace quorvantix {
 
@@ -16,7 +17,7 @@ namespace {
 constexpr long kMouseStepPatience = 1000;
 }  // namespace
 
-HeadlessHost::HeadlessHost() = default;
+HeadlessHost::HeadlessHost() { SetDate(2000, 1, 1); }
 
 HeadlessHost& HeadlessHost::Key(std::string key) {
   Step step;
@@ -169,6 +170,48 @@ int HeadlessHost::AskYesNo(const std::string& prompt, const std::string& title) 
 }
 
 void HeadlessHost::Idle() { Poll(PollKind::Other); }
+
+const std::string* HeadlessHost::File(const std::string& name) const {
+  const auto found = files_.find(name);
+  return found == files_.end() ? nullptr : &found->second;
+}
+
+void HeadlessHost::SetDate(int year, int month, int day) {
+  date_ = std::tm{};
+  date_.tm_year = year - 1900;
+  date_.tm_mon = month - 1;
+  date_.tm_mday = day;
+}
+
+FileResult HeadlessHost::SaveBytes(const std::string& name, std::string_view bytes, Replace replace) {
+  if (!fileFailure_.empty()) return FileResult{FileStatus::Failed, fileFailure_};
+  if (replace == Replace::No && files_.contains(name)) return FileResult{FileStatus::Exists, ""};
+  files_[name] = std::string(bytes);
+  return FileResult{};
+}
+
+FileResult HeadlessHost::OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  if (!fileFailure_.empty()) return FileResult{FileStatus::Failed, fileFailure_};
+  const std::string* file = File(name);
+  if (file == nullptr) return FileResult{FileStatus::Failed, "no such file"};
+  if (file->size() > maxBytes) return FileResult{FileStatus::TooLarge, ""};
+  bytes = *file;
+  return FileResult{};
+}
+
+FileResult HeadlessHost::SavePicture(const Screen& shown, std::string& name) {
+  std::tm local = date_;
+  const auto seconds = static_cast<long>(now_);
+  local.tm_hour = static_cast<int>(seconds / 3600 % 24);
+  local.tm_min = static_cast<int>(seconds / 60 % 60);
+  local.tm_sec = static_cast<int>(seconds % 60);
+  for (int attempt = 1;; ++attempt) {
+    name = PictureName(local, attempt);
+    const FileResult result = SaveBytes(name, EncodeScreenPicture(shown), Replace::No);
+    if (result.status != FileStatus::Exists) return result;
+  }
+}
 
 bool WriteScreenPng(const Screen& shown, const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "wb");

@@ -1,9 +1,12 @@
 // A host without a window for tests, benchmarks and fuzzers: a script of keys and
 // mouse events, a virtual clock advanced by the script and by every poll, a log of
-// tones and bells, a scripted answer for the Yes/No box and an optional missing mouse.
+// tones and bells, a scripted answer for the Yes/No box, an optional missing mouse,
+// and files kept in memory.
 #pragma once
 
+#include <ctime>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +68,16 @@ class HeadlessHost : public Host {
   const MouseReading& Mouse() const { return mouse_; }
   int PendingKeys() const { return static_cast<int>(keys_.size()); }
 
+  // Files live in memory, by name. A failure reason set here makes every save and
+  // open fail with it until it is cleared with "".
+  void SetFile(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
+  // The bytes saved under a name, nullptr when there is no such file.
+  const std::string* File(const std::string& name) const;
+  const std::map<std::string, std::string>& Files() const { return files_; }
+  void SetFileFailure(std::string reason) { fileFailure_ = std::move(reason); }
+  // The date pictures are named with; the time of day is the virtual clock's.
+  void SetDate(int year, int month, int day);
+
   // Host
   std::string ReadKey() override;
   bool HasMouse() override { return hasMouse_; }
@@ -76,6 +89,9 @@ class HeadlessHost : public Host {
   void Bell() override { ++bells_; }
   int AskYesNo(const std::string& prompt, const std::string& title) override;
   void Idle() override;
+  FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
+  FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
+  FileResult SavePicture(const Screen& shown, std::string& name) override;
 
  private:
   enum class StepKind { Key, Move, Press, Release, Wait };
@@ -111,6 +127,9 @@ class HeadlessHost : public Host {
   int bells_ = 0;
   std::string lastPrompt_;
   std::string lastTitle_;
+  std::map<std::string, std::string> files_;
+  std::string fileFailure_;
+  std::tm date_{};
 };
 
 // Writes the screen as an 8-bit RGB PNG; false when the file cannot be written.

@@ -1,11 +1,15 @@
 // The one interface between the program and the machine: window, keys, mouse,
-// clock, sound and the Yes/No box. The SDL host serves users; the headless host
-// serves tests, benchmarks and fuzzers with scripted input and a virtual clock.
+// clock, sound, the Yes/No box and files. The SDL host serves users; the headless
+// host serves tests, benchmarks and fuzzers with scripted input and a virtual clock.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace quorvantix {
+
+struct Screen;
 
 // The pointer and buttons as the host last saw them, in logical screen pixels.
 struct MouseReading {
@@ -14,6 +18,21 @@ struct MouseReading {
   bool left = false;
   bool right = false;
 };
+
+// How a file operation ended.
+enum class FileStatus {
+  Done,      // saved, or read whole
+  Exists,    // nothing saved: a file of that name exists and was not to be replaced
+  TooLarge,  // nothing read: the file is longer than the caller's limit
+  Failed,    // nothing saved or read; the reason says why
+};
+
+struct FileResult {
+  FileStatus status = FileStatus::Done;
+  std::string reason;  // for Failed: a few words for a report line ("no such file")
+};
+
+enum class Replace { No, Yes };
 
 class Host {
  public:
@@ -38,6 +57,21 @@ class Host {
   // Called when the program waits for something outside it (a tone to end):
   // lets time pass briefly and keeps the window alive.
   virtual void Idle() = 0;
+
+  // Files, named in UTF-8 (a path; a relative one from the current directory).
+  // Saves the bytes under the name. The window's host writes a new file beside the
+  // old one and renames it over, so a failed save leaves no half-written file; with
+  // Replace::No an existing file is left alone and the result is Exists. The browser
+  // edition offers the bytes as a download of that name.
+  virtual FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) = 0;
+  // Reads the whole file into bytes, or nothing when it is longer than maxBytes
+  // (TooLarge). The browser edition may let the user pick the file instead, and then
+  // sets name to the picked file's name.
+  virtual FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) = 0;
+  // Saves a picture of the screen in 4:3, as the window shows it, under a new name
+  // made from the local date and time (quorvantix-YYYYMMDD-HHMMSS.png), and sets
+  // name to it.
+  virtual FileResult SavePicture(const Screen& shown, std::string& name) = 0;
 };
 
 // Installs the host that every service talks to; the caller keeps it alive.

@@ -18,5 +18,8 @@ inline constexpr char kScanRight = 77;
 inline constexpr char kScanEnd = 79;
 inline constexpr char kScanDown = 80;
 inline constexpr char kScanDelete = 83;
+inline constexpr char kScanF2 = 60;
+inline constexpr char kScanF3 = 61;
+inline constexpr char kScanF4 = 62;
 
 }  // namespace quorvantix

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_access.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
 #include "platform/picture.h"
@@ -145,6 +146,13 @@ class SdlHost final : public Host {
   void Bell() override { StartTone(kBellHz, kBellSeconds); }
   int AskYesNo(const std::string& prompt, const std::string& title) override;
   void Idle() override;
+  FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override {
+    return SaveFileAtomically(name, bytes, replace);
+  }
+  FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override {
+    return ReadWholeFile(name, bytes, maxBytes);
+  }
+  FileResult SavePicture(const Screen& shown, std::string& name) override { return SavePictureFile(shown, name); }
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };

@@ -69,10 +69,12 @@ e2e_start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
-# Starts the program in its own process group; arguments are extra VAR=value settings.
+# Starts the program in its own process group; arguments are extra VAR=value settings,
+# and the array E2E_ARGS holds the program's own arguments.
+E2E_ARGS=()
 e2e_start_program() {
   env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "$@" \
-    setsid "$E2E_BIN" >/dev/null 2>"$E2E_WORK/stderr" &
+    setsid "$E2E_BIN" "${E2E_ARGS[@]}" >/dev/null 2>"$E2E_WORK/stderr" &
   E2E_PID=$!
 }
 

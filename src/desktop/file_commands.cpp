@@ -1,0 +1,237 @@
+// The prompt line of F2, F3 and F4, in the manner of Insert Text's typing line: a
+// label, the name being typed and a "_" cursor, printed over what the screen shows
+// there, which is put back when the prompt or its report goes.
+#include "desktop/file_commands.h"
+
+#include <iostream>
+#include <string_view>
+
+#include "desktop/desktop_file.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/utf8.h"
+
+namespace quorvantix {
+
+FileCommandState fileCommands;
+
+namespace {
+
+constexpr int kLineTop = (kFilePromptRow - 1) * kCellSize;
+constexpr std::size_t kMaxNameLength = 200;
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kEnter = 13;
+constexpr unsigned char kEscape = 27;
+constexpr unsigned char kFirstPrintable = 32;
+
+static_assert(sizeof(FileCommandState::savedLine) / sizeof(std::uint16_t) >= 2 + 8 * 4 * (kScreenWidth / 8) / 2,
+              "the saved line holds one text row across the screen");
+
+// The next key. The mouse is read too and its clicks are dropped, so that a click
+// made while the prompt is up does not act on the editor afterwards.
+std::string WaitForKey() {
+  std::string key;
+  std::int16_t x = 0, y = 0, left = 0, right = 0;
+  while (key.empty()) {
+    MouseStatus(y, x, left, right);
+    key = ReadKey();
+  }
+  return key;
+}
+
+void SaveLine() {
+  if (fileCommands.lineSaved) return;
+  CaptureImage(0, kLineTop, kScreenWidth - 1, kLineTop + kCellSize - 1, fileCommands.savedLine, 0);
+  fileCommands.lineSaved = true;
+}
+
+// Prints the text over the whole row; a text longer than the row shows its end,
+// where the typing is.
+void ShowLine(std::string_view text) {
+  std::string shown(text);
+  if (shown.size() > static_cast<std::size_t>(kTextColumns)) {
+    shown = shown.substr(shown.size() - static_cast<std::size_t>(kTextColumns));
+  }
+  shown.resize(static_cast<std::size_t>(kTextColumns), ' ');
+  MouseHideCursor();
+  SetTextColor(15, 0);
+  LocateCursor(kFilePromptRow, 1);
+  PrintText(shown);
+  MouseShowCursor();
+}
+
+std::string OfferedName() {
+  return fileCommands.lastName.empty() ? std::string(kDefaultDesktopFileName) : fileCommands.lastName;
+}
+
+// Lets the user edit the name after the label; false when Esc cancels. Enter with an
+// empty name only beeps. Control codes and extended keys are not part of names.
+bool AskFileName(std::string_view label, std::string& name) {
+  for (;;) {
+    ShowLine(std::string(label) + name + "_");
+    const std::string key = WaitForKey();
+    if (key.size() > 1) continue;
+    const auto code = static_cast<unsigned char>(key[0]);
+    if (code == kEscape) return false;
+    if (code == kEnter) {
+      if (!name.empty()) return true;
+      Beep();
+    } else if (code == kBackspace) {
+      if (!name.empty()) name.pop_back();
+    } else if (code >= kFirstPrintable) {
+      if (name.size() < kMaxNameLength) {
+        name += key[0];
+      } else {
+        Beep();
+      }
+    }
+  }
+}
+
+enum class Answer { Yes, No, Cancel };
+
+// The question on the prompt line: Y replaces, N goes back to the name, Esc cancels.
+Answer AskReplace(const std::string& name) {
+  ShowLine("Replace " + name + "? (Y/N)_");
+  for (;;) {
+    const std::string key = WaitForKey();
+    if (key.size() > 1) continue;
+    switch (key[0]) {
+      case 'Y':
+      case 'y': return Answer::Yes;
+      case 'N':
+      case 'n': return Answer::No;
+      case kEscape: return Answer::Cancel;
+      default: break;
+    }
+  }
+}
+
+// Reads and checks a desktop file through the host; the message says why it failed.
+bool ReadDesktop(std::string& name, DesktopFile& file, std::string& message) {
+  std::string bytes;
+  const FileResult result = CurrentHost().OpenBytes(name, bytes, kDesktopFileMaxBytes);
+  switch (result.status) {
+    case FileStatus::Done: return ParseDesktopFile(bytes, file, message);
+    case FileStatus::TooLarge: message = "the file is larger than 1 MB"; return false;
+    case FileStatus::Exists:
+    case FileStatus::Failed: break;
+  }
+  message = result.reason.empty() ? "it cannot be read" : result.reason;
+  return false;
+}
+
+// A name typed at the prompt as the host takes it, and a host's name as the prompt
+// shows it (without the characters code page 437 lacks).
+std::string HostName(const std::string& name) { return Utf8FromCodePage437(name); }
+std::string ShownName(const std::string& hostName) { return CodePage437FromUtf8(hostName); }
+
+// Whether the prompt can offer the host's name again and reach the same file.
+bool Representable(const std::string& hostName) {
+  const std::string shown = ShownName(hostName);
+  if (HostName(shown) != hostName) return false;
+  for (const char c : shown) {
+    if (static_cast<unsigned char>(c) < kFirstPrintable) return false;
+  }
+  return !shown.empty() && shown.size() <= kMaxNameLength;
+}
+
+}  // namespace
+
+void ShowFileReport(const std::string& report) {
+  SaveLine();
+  ShowLine(report);
+}
+
+void ClearFileReport() {
+  if (!fileCommands.lineSaved) return;
+  MouseHideCursor();
+  PutImage(0, kLineTop, fileCommands.savedLine, 0, PutMode::PutCopy);
+  MouseShowCursor();
+  fileCommands.lineSaved = false;
+}
+
+void SaveDesktopCommand(const EquationWindowState& window, const std::string& equationLines) {
+  SaveLine();
+  std::string name = OfferedName();
+  for (;;) {
+    if (!AskFileName("Save desktop as: ", name)) {
+      ClearFileReport();
+      return;
+    }
+    fileCommands.lastName = name;
+    const std::string bytes = FormatDesktopFile(CaptureDesktop(window, equationLines));
+    FileResult result = CurrentHost().SaveBytes(HostName(name), bytes, Replace::No);
+    if (result.status == FileStatus::Exists) {
+      const Answer answer = AskReplace(name);
+      if (answer == Answer::Cancel) {
+        ClearFileReport();
+        return;
+      }
+      if (answer == Answer::No) continue;
+      result = CurrentHost().SaveBytes(HostName(name), bytes, Replace::Yes);
+    }
+    if (result.status == FileStatus::Done) {
+      ShowLine("Saved " + name);
+    } else {
+      ShowLine("Cannot save " + name + ": " + (result.reason.empty() ? "it cannot be written" : result.reason));
+    }
+    return;
+  }
+}
+
+bool OpenDesktopCommand(std::string& report) {
+  SaveLine();
+  std::string name = OfferedName();
+  if (!AskFileName("Open desktop: ", name)) {
+    ClearFileReport();
+    return false;
+  }
+  fileCommands.lastName = name;
+  std::string hostName = HostName(name);
+  DesktopFile file;
+  std::string message;
+  if (!ReadDesktop(hostName, file, message)) {
+    ShowLine("Cannot open " + name + ": " + message);
+    return false;
+  }
+  // The browser edition's file picker may have chosen another file.
+  if (hostName != HostName(name)) {
+    name = ShownName(hostName);
+    if (Representable(hostName)) fileCommands.lastName = name;
+  }
+  ClearFileReport();
+  ApplyDesktop(file);
+  report = "Opened " + name;
+  return true;
+}
+
+void SavePictureCommand() {
+  // The picture shows the screen as it is before the report covers a line of it.
+  std::string name;
+  const FileResult result = CurrentHost().SavePicture(screen, name);
+  if (result.status == FileStatus::Done) {
+    ShowFileReport("Saved " + ShownName(name));
+  } else {
+    ShowFileReport("Cannot save the picture: " + (result.reason.empty() ? "it cannot be written" : result.reason));
+  }
+}
+
+bool OpenStartupFile() {
+  if (fileCommands.startupFile.empty()) return false;
+  std::string name = fileCommands.startupFile;
+  DesktopFile file;
+  std::string message;
+  if (!ReadDesktop(name, file, message)) {
+    std::cerr << "quorvantix: cannot open " << name << ": " << message << "\n";
+    return false;
+  }
+  ApplyDesktop(file);
+  if (Representable(name)) fileCommands.lastName = ShownName(name);
+  return true;
+}
+
+}  // namespace quorvantix

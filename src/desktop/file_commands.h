@@ -1,0 +1,54 @@
+// Keeping work: F2 saves the desktop to a file and F3 opens one, through a one-line
+// prompt; F4 saves a picture of the screen; a file named at start-up is opened
+// before the desktop is first drawn. The files themselves go through the Host.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "equations/editor_window.h"
+
+namespace quorvantix {
+
+// The prompt and report line: text row 41, across the whole screen.
+inline constexpr int kFilePromptRow = 41;
+// The name offered when no name has been used yet.
+inline constexpr const char* kDefaultDesktopFileName = "quorvantix.qvx";
+
+struct FileCommandState {
+  std::string lastName;     // the name last confirmed at the prompt, code page 437
+  std::string startupFile;  // the file named on the command line (UTF-8); "" for none
+  // The screen under the prompt line while a prompt or report shows there.
+  std::array<std::uint16_t, 2 + 8 * 4 * 80 / 2> savedLine{};
+  bool lineSaved = false;
+};
+
+extern FileCommandState fileCommands;
+
+// F2: asks for a file name (offering the last one), asks Yes/No before replacing an
+// existing file, saves the desktop with this window and equation text, and reports
+// the outcome on the prompt line. Esc at the prompt cancels and restores the line.
+void SaveDesktopCommand(const EquationWindowState& window, const std::string& equationLines);
+
+// F3: asks for a file name and reads it. A file that cannot be read or is refused is
+// reported on the prompt line and changes nothing; a good one replaces the desktop
+// (nothing is redrawn) and the function returns true with report set, for the caller
+// to show with ShowFileReport after it has repainted.
+bool OpenDesktopCommand(std::string& report);
+
+// F4: saves the picture of the screen as it is now and reports its name.
+void SavePictureCommand();
+
+// Shows a one-line report on the prompt line, keeping what lay under it, until
+// ClearFileReport.
+void ShowFileReport(const std::string& report);
+
+// Puts back what lay under a prompt or report; does nothing when none is shown.
+void ClearFileReport();
+
+// At start-up: opens the file named on the command line. True when the desktop was
+// replaced; a file that cannot be read is reported on standard error and changes nothing.
+bool OpenStartupFile();
+
+}  // namespace quorvantix

@@ -1,14 +1,32 @@
-// Quorvantix: installs the SDL host and starts the program. Exit status 0 when the
-// program ends (File → Exit, the window's close button, SIGINT or SIGTERM), 1 when
-// there is no display to open the window on.
+// Quorvantix: reads the command line, installs the SDL host and starts the program.
+// Exit status 0 when the program ends (File → Exit, the window's close button,
+// SIGINT or SIGTERM) or after --help, 1 when there is no display to open the window
+// on, 2 for a mistake on the command line.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "core/command_line.h"
 #include "core/startup.h"
+#include "equations/plot_run.h"
 #include "platform/host.h"
 #include "platform/sdl_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const quorvantix::CommandLine commandLine = quorvantix::ParseCommandLine(arguments);
+  switch (commandLine.action) {
+    case quorvantix::CommandLine::Action::ShowHelp: std::cout << quorvantix::CommandLineHelp(); return 0;
+    case quorvantix::CommandLine::Action::Fail:
+      std::cerr << "quorvantix: " << commandLine.error << "\nTry 'quorvantix --help' for more information.\n";
+      return 2;
+    case quorvantix::CommandLine::Action::Run: break;
+  }
+
   std::unique_ptr<quorvantix::Host> host = quorvantix::CreateSdlHost();
   if (!host) return 1;  // the host has said why on standard error
   quorvantix::InstallHost(host.get());
+  quorvantix::plotRun.stepsPerSecond = commandLine.stepsPerSecond;
   int exitStatus = 0;
   try {
     quorvantix::StartUp();

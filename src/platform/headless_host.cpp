@@ -83,6 +83,14 @@ HeadlessHost& HeadlessHost::Drag(int x1, int y1, int x2, int y2, int steps) {
 
 HeadlessHost& HeadlessHost::Click(int x, int y) { return MoveMouse(x, y).PressLeft().ReleaseLeft(); }
 
+HeadlessHost& HeadlessHost::Wheel(int notches) {
+  Step step;
+  step.kind = StepKind::Wheel;
+  step.y = notches;
+  steps_.push_back(step);
+  return *this;
+}
+
 HeadlessHost& HeadlessHost::Wait(double seconds) {
   Step step;
   step.kind = StepKind::Wait;
@@ -100,6 +108,7 @@ void HeadlessHost::ApplyMouseStep(const Step& step) {
       break;
     case StepKind::Press: button = true; break;
     case StepKind::Release: button = false; break;
+    case StepKind::Wheel: pendingWheel_ += step.y; break;
     default: break;
   }
 }
@@ -151,7 +160,10 @@ std::string HeadlessHost::ReadKey() {
 
 MouseReading HeadlessHost::ReadMouse() {
   Poll(PollKind::Mouse);
-  return mouse_;
+  MouseReading reading = mouse_;
+  reading.wheelNotches = pendingWheel_;
+  pendingWheel_ = 0;
+  return reading;
 }
 
 void HeadlessHost::StartTone(int frequencyHz, double durationSeconds) {
@@ -169,6 +181,18 @@ int HeadlessHost::AskYesNo(const std::string& prompt, const std::string& title) 
 }
 
 void HeadlessHost::Idle() { Poll(PollKind::Other); }
+
+void HeadlessHost::Sleep(double seconds) {
+  const double end = now_ + (seconds > 0 ? seconds : 0.0);
+  Poll(PollKind::Other);
+  if (now_ < end) now_ = end;
+  sleptSeconds_ += seconds > 0 ? seconds : 0.0;
+}
+
+void HeadlessHost::ShowFrame() {
+  ++framesShown_;
+  if (keepShownFrames_) lastShownFrame_.assign(screen.pixels.begin(), screen.pixels.end());
+}
 
 bool WriteScreenPng(const Screen& shown, const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "wb");

@@ -3,6 +3,7 @@
 // tones and bells, a scripted answer for the Yes/No box and an optional missing mouse.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ class HeadlessHost : public Host {
   // Press at (x1, y1), move in steps to (x2, y2), release there.
   HeadlessHost& Drag(int x1, int y1, int x2, int y2, int steps = 4);
   HeadlessHost& Click(int x, int y);
+  // Turns the wheel by this many notches (positive away from the user).
+  HeadlessHost& Wheel(int notches);
   // Holds the script until the virtual clock has advanced by this much.
   HeadlessHost& Wait(double seconds);
 
@@ -52,6 +55,8 @@ class HeadlessHost : public Host {
   void SetHasMouse(bool hasMouse) { hasMouse_ = hasMouse; }
   void SetMessageBoxAnswer(int answer) { messageBoxAnswer_ = answer; }
   void SetClock(double secondsSinceMidnight) { now_ = secondsSinceMidnight; }
+  // Keeps a copy of the screen at each ShowFrame, for tests of what a window shows.
+  void KeepShownFrames(bool keep) { keepShownFrames_ = keep; }
 
   double Now() const { return now_; }
   bool ScriptDone() const { return steps_.empty(); }
@@ -64,6 +69,10 @@ class HeadlessHost : public Host {
   bool PointerVisible() const { return pointerVisible_; }
   const MouseReading& Mouse() const { return mouse_; }
   int PendingKeys() const { return static_cast<int>(keys_.size()); }
+  double SleptSeconds() const { return sleptSeconds_; }
+  int FramesShown() const { return framesShown_; }
+  // The screen at the last ShowFrame (with KeepShownFrames), all 0 before one.
+  const std::vector<std::uint8_t>& LastShownFrame() const { return lastShownFrame_; }
 
   // Host
   std::string ReadKey() override;
@@ -76,15 +85,17 @@ class HeadlessHost : public Host {
   void Bell() override { ++bells_; }
   int AskYesNo(const std::string& prompt, const std::string& title) override;
   void Idle() override;
+  void Sleep(double seconds) override;
+  void ShowFrame() override;
 
  private:
-  enum class StepKind { Key, Move, Press, Release, Wait };
+  enum class StepKind { Key, Move, Press, Release, Wheel, Wait };
   enum class Button { Left, Right };
   struct Step {
     StepKind kind = StepKind::Key;
     std::string key;
     int x = 0;
-    int y = 0;
+    int y = 0;  // the notches of a Wheel step
     Button button = Button::Left;
     double seconds = 0;
     double waitUntil = -1;  // set when a Wait step reaches the head
@@ -109,6 +120,11 @@ class HeadlessHost : public Host {
   int messageBoxAnswer_ = 7;
   int messageBoxes_ = 0;
   int bells_ = 0;
+  int pendingWheel_ = 0;
+  double sleptSeconds_ = 0;
+  int framesShown_ = 0;
+  bool keepShownFrames_ = false;
+  std::vector<std::uint8_t> lastShownFrame_;
   std::string lastPrompt_;
   std::string lastTitle_;
 };

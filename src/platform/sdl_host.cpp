@@ -10,6 +10,7 @@
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -38,6 +39,9 @@ constexpr auto kQuietTime = 2ms;
 constexpr long kQuietPolls = 200;
 constexpr auto kBusyGap = 20us;
 constexpr int kIdleWaitMilliseconds = 30;
+// Sleep polls the window between slices of at most this long.
+constexpr auto kSleepSlice = 10ms;
+constexpr double kLongestSleepSeconds = 3600.0;
 // A button event waits for a mouse read so that the read sees the press where it
 // happened; a loop that reads only keys takes it after this long, so keys queued
 // behind a click are never stuck.
@@ -181,6 +185,8 @@ class SdlHost final : public Host {
   void Bell() override { StartTone(kBellHz, kBellSeconds); }
   int AskYesNo(const std::string& prompt, const std::string& title) override;
   void Idle() override;
+  void Sleep(double seconds) override;
+  void ShowFrame() override;
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -222,6 +228,7 @@ class SdlHost final : public Host {
   PictureRect picture_;
   bool presentNeeded_ = true;
   Clock::time_point lastPresent_{};
+  bool frameShown_ = false;  // ShowFrame was called since the last poll
 
   Clock::time_point lastPump_{};
   Clock::time_point lastPollEnd_{};
@@ -346,7 +353,10 @@ void SdlHost::Poll(PollKind kind) {
   }
   if (HandleEvents(kind, start)) active = true;
   TopUpTone();
-  PresentIfDue(start);
+  // A loop that marks its whole pictures has its frames shown at those marks; here
+  // its screen may be half erased.
+  if (!frameShown_) PresentIfDue(start);
+  frameShown_ = false;
   ApplyPointerVisibility();
 
   if (active) {
@@ -456,6 +466,24 @@ void SdlHost::Idle() {
     SDL_WaitEventTimeout(nullptr, waitMilliseconds);
     lastPollEnd_ = Clock::now();
   }
+}
+
+void SdlHost::Sleep(double seconds) {
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongestSleepSeconds)));
+  for (;;) {
+    Poll(PollKind::Other);
+    const auto now = Clock::now();
+    if (now >= end) break;
+    // Short slices keep the window answering (a close, a newly exposed window).
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSleepSlice));
+  }
+  lastPollEnd_ = Clock::now();
+}
+
+void SdlHost::ShowFrame() {
+  PresentIfDue(Clock::now());
+  frameShown_ = true;
 }
 
 // ---- Keys ------------------------------------------------------------------------

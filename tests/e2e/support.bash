@@ -69,10 +69,15 @@ e2e_start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
-# Starts the program in its own process group; arguments are extra VAR=value settings.
+# Starts the program in its own process group; arguments of the form VAR=value are
+# extra environment settings, the others go to the program.
 e2e_start_program() {
-  env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "$@" \
-    setsid "$E2E_BIN" >/dev/null 2>"$E2E_WORK/stderr" &
+  local settings=() arguments=() argument
+  for argument in "$@"; do
+    if [[ $argument == [A-Z_]*=* ]]; then settings+=("$argument"); else arguments+=("$argument"); fi
+  done
+  env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "${settings[@]}" \
+    setsid "$E2E_BIN" "${arguments[@]}" >/dev/null 2>"$E2E_WORK/stderr" &
   E2E_PID=$!
 }
 

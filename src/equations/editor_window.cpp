@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "desktop/model.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
@@ -300,6 +301,8 @@ void MoveWindow(EditorSession& s, std::int16_t& button) {
       py = y;
     }
     if (travels) PutImage(px, py, images.screenSaveBuffer, 0, PutMode::PutXor);
+    // The moved copy is erased again before the next mouse read: show it now.
+    ShowFrame();
   }
   s.left = static_cast<std::int16_t>(px);
   s.top = static_cast<std::int16_t>(py);
@@ -322,6 +325,7 @@ void ResizeWindow(EditorSession& s, std::int16_t& button) {
       qy = y;
     }
     DrawBox(s.left, s.top, qx, qy, kResizeFrameColour);
+    ShowFrame();
   }
   s.right = static_cast<std::int16_t>(qx);
   s.bottom = static_cast<std::int16_t>(qy);

@@ -11,7 +11,6 @@
 #include <deque>
 #include <iostream>
 #include <thread>
-#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/screen.h"
@@ -51,15 +50,20 @@ constexpr std::size_t kKeyBufferSize = 256;
 
 constexpr int kSampleRate = 44100;
 constexpr int kBufferSamples = 512;
-// A tone holds the speaker while more than this much sound is still queued. Letting
-// the next tone in a little early keeps a stream of tones without gaps although a
-// present may block the program for tens of milliseconds (measured under Xvfb with a
-// software OpenGL); the pace of the tones is still the device's.
-constexpr int kToneLookaheadSamples = 4 * kBufferSamples;
+// A tone holds the speaker while more than this much sound is still scheduled, so
+// the next tone is handed over early and a stream of tones has no gaps. The program
+// may be late by up to this much (a present under Xvfb can block it for tens of
+// milliseconds, a busy machine's scheduler for more) before a stream breaks; the
+// stream is then heard at most this much after its steps are drawn.
+constexpr double kToneLookaheadSeconds = 0.25;
+constexpr int kToneLookaheadSamples = static_cast<int>(kToneLookaheadSeconds * kSampleRate);
+// A tone that comes after silence starts this much later. The device takes its
+// samples a buffer ahead, and a plot steps a little faster than its tones last, so
+// without this lead the first tones of a stream would have to be handed over within
+// milliseconds to follow each other.
+constexpr double kToneLeadSeconds = 0.1;
+constexpr auto kToneLeadSamples = static_cast<std::uint64_t>(kToneLeadSeconds * kSampleRate);
 constexpr std::int16_t kToneAmplitude = 6000;
-// Tones are generated ahead of the device by this much and topped up in the polls.
-constexpr int kQueueAheadSamples = kSampleRate / 4;
-constexpr int kChunkSamples = 2048;
 // Longer tones are cut to this length (a day of samples still fits the counters).
 constexpr double kLongestToneSeconds = 86400.0;
 // The console bell: a short A5.
@@ -194,6 +198,15 @@ class SdlHost final : public Host {
     int frequencyHz = 0;
     std::uint64_t samplesLeft = 0;
   };
+  // The tones the audio device's callback plays one after the other, on its own
+  // thread, so that a late main thread cannot open a gap between two scheduled
+  // tones. Guarded by the device lock.
+  struct ToneSchedule {
+    std::deque<PendingTone> tones;
+    std::uint64_t samplesLeft = 0;  // of all the tones
+    double phase = 0.0;             // runs on from tone to tone, so a stream has no clicks
+  };
+  static void SDLCALL PlaySchedule(void* schedule, Uint8* stream, int bytes);
 
   void Poll(PollKind kind);
   // Takes queued events as this poll's batch; true when any was handled.
@@ -212,7 +225,6 @@ class SdlHost final : public Host {
   void PresentIfDue(Clock::time_point now);
   void Present();
   void ApplyPointerVisibility();
-  void TopUpTone();
   // Seconds until the previous tone no longer holds the speaker (0 when it does not).
   double ToneWaitSeconds() const;
 
@@ -249,9 +261,7 @@ class SdlHost final : public Host {
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
-  double phase_ = 0.0;
-  std::deque<PendingTone> pendingTones_;
-  std::vector<std::int16_t> samples_;
+  ToneSchedule schedule_;
   Clock::time_point silentToneEnd_{};
 };
 
@@ -329,6 +339,8 @@ bool SdlHost::Open() {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = kBufferSamples;
+    wanted.callback = PlaySchedule;
+    wanted.userdata = &schedule_;
     SDL_AudioSpec obtained{};
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
@@ -352,7 +364,6 @@ void SdlHost::Poll(PollKind kind) {
     lastPump_ = start;
   }
   if (HandleEvents(kind, start)) active = true;
-  TopUpTone();
   // A loop that marks its whole pictures has its frames shown at those marks; here
   // its screen may be half erased.
   if (!frameShown_) PresentIfDue(start);
@@ -666,56 +677,57 @@ void SdlHost::StartTone(int frequencyHz, double durationSeconds) {
   if (audio_ == 0) {
     const auto now = Clock::now();
     const auto length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(durationSeconds));
-    silentToneEnd_ = std::max(silentToneEnd_, now) + length;
+    const auto lead = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kToneLeadSeconds));
+    silentToneEnd_ = (silentToneEnd_ > now ? silentToneEnd_ : now + lead) + length;
     return;
   }
   const auto samples = static_cast<std::uint64_t>(std::llround(durationSeconds * kSampleRate));
   if (samples == 0) return;
-  pendingTones_.push_back(PendingTone{std::max(frequencyHz, 0), samples});
-  TopUpTone();
+  SDL_LockAudioDevice(audio_);
+  if (schedule_.tones.empty()) {
+    schedule_.tones.push_back(PendingTone{0, kToneLeadSamples});
+    schedule_.samplesLeft += kToneLeadSamples;
+  }
+  schedule_.tones.push_back(PendingTone{std::max(frequencyHz, 0), samples});
+  schedule_.samplesLeft += samples;
+  SDL_UnlockAudioDevice(audio_);
 }
 
-void SdlHost::TopUpTone() {
-  if (audio_ == 0) return;
-  while (!pendingTones_.empty() && SDL_GetQueuedAudioSize(audio_) / sizeof(std::int16_t) < kQueueAheadSamples) {
-    PendingTone& tone = pendingTones_.front();
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(tone.samplesLeft, kChunkSamples));
-    samples_.resize(count);
-    // The phase runs on from tone to tone, so a stream of tones has no clicks.
-    const double step = static_cast<double>(tone.frequencyHz) / kSampleRate;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (tone.frequencyHz == 0) {
-        samples_[i] = 0;
-        continue;
+void SDLCALL SdlHost::PlaySchedule(void* schedule, Uint8* stream, int bytes) {
+  auto& s = *static_cast<ToneSchedule*>(schedule);
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const int count = bytes / static_cast<int>(sizeof(std::int16_t));
+  for (int i = 0; i < count; ++i) {
+    std::int16_t sample = 0;  // silence when nothing is scheduled
+    if (!s.tones.empty()) {
+      PendingTone& tone = s.tones.front();
+      if (tone.frequencyHz > 0) {
+        sample = s.phase < 0.5 ? kToneAmplitude : static_cast<std::int16_t>(-kToneAmplitude);
+        s.phase += static_cast<double>(tone.frequencyHz) / kSampleRate;
+        s.phase -= std::floor(s.phase);
       }
-      samples_[i] = phase_ < 0.5 ? kToneAmplitude : static_cast<std::int16_t>(-kToneAmplitude);
-      phase_ += step;
-      phase_ -= std::floor(phase_);
+      --s.samplesLeft;
+      if (--tone.samplesLeft == 0) s.tones.pop_front();
     }
-    if (SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(count * sizeof(std::int16_t))) != 0) {
-      pendingTones_.clear();  // the device is gone: the remaining tones go unheard
-      return;
-    }
-    tone.samplesLeft -= count;
-    if (tone.samplesLeft == 0) pendingTones_.pop_front();
+    samples[i] = sample;
   }
 }
 
 double SdlHost::ToneWaitSeconds() const {
-  constexpr double kLookaheadSeconds = static_cast<double>(kToneLookaheadSamples) / kSampleRate;
   if (audio_ == 0) {
     const double left = std::chrono::duration<double>(silentToneEnd_ - Clock::now()).count();
-    return std::max(left - kLookaheadSeconds, 0.0);
+    return std::max(left - kToneLookaheadSeconds, 0.0);
   }
-  double samples = static_cast<double>(SDL_GetQueuedAudioSize(audio_) / sizeof(std::int16_t));
-  for (const PendingTone& tone : pendingTones_) samples += static_cast<double>(tone.samplesLeft);
+  SDL_LockAudioDevice(audio_);
+  const auto samples = static_cast<double>(schedule_.samplesLeft);
+  SDL_UnlockAudioDevice(audio_);
   return std::max((samples - kToneLookaheadSamples) / kSampleRate, 0.0);
 }
 
 bool SdlHost::ToneSounding() {
   Poll(PollKind::Other);
-  // Waiting for an empty queue would leave a gap after every tone; the next tone is
-  // let in while the lookahead is still queued.
+  // Waiting for silence would leave a gap after every tone; the next tone is let in
+  // while the lookahead is still scheduled.
   return ToneWaitSeconds() > 0;
 }
 

@@ -258,6 +258,7 @@ class SdlHost final : public Host {
   MouseReading mouse_;
   bool leftLatched_ = false;
   bool rightLatched_ = false;
+  int wheelNotches_ = 0;  // turned since the last mouse read
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
@@ -435,6 +436,11 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      wheelNotches_ = std::clamp(wheelNotches_ + notches, -1000, 1000);
+      break;
+    }
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     default: break;
   }
@@ -460,6 +466,8 @@ MouseReading SdlHost::ReadMouse() {
   reading.right = reading.right || rightLatched_;
   leftLatched_ = false;
   rightLatched_ = false;
+  reading.wheelNotches = wheelNotches_;
+  wheelNotches_ = 0;
   if (logInput_ && (reading.left != lastReading_.left || reading.right != lastReading_.right)) {
     std::cerr << "quorvantix: mouse " << reading.x << ' ' << reading.y << ' ' << (reading.left ? 1 : 0) << ' '
               << (reading.right ? 1 : 0) << "\n";
@@ -761,6 +769,7 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   altCode_ = 0;
   mouse_.left = mouse_.right = false;
   leftLatched_ = rightLatched_ = false;
+  wheelNotches_ = 0;
   buttonWaiting_ = false;
   presentNeeded_ = true;
   Present();

@@ -70,6 +70,10 @@ constexpr double kLongestToneSeconds = 86400.0;
 constexpr int kBellHz = 880;
 constexpr double kBellSeconds = 0.12;
 
+// The window is never smaller than this, so the picture stays legible.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 480;
+
 // PC scan codes of the keys that have no character.
 constexpr char kScanShiftTab = 15;
 constexpr char kScanF1 = 59;
@@ -316,6 +320,7 @@ bool SdlHost::Open() {
     std::cerr << "quorvantix: cannot open a window: " << SDL_GetError() << "\n";
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
@@ -592,6 +597,13 @@ void SdlHost::HandleText(const char* text) {
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The minimum size is only a hint to the window manager; without one (or
+      // with one that ignores it) the window is put back to the minimum here.
+      if ((window.data1 < kMinimumWindowWidth || window.data2 < kMinimumWindowHeight) &&
+          (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0) {
+        SDL_SetWindowSize(window_, std::max(window.data1, kMinimumWindowWidth),
+                          std::max(window.data2, kMinimumWindowHeight));
+      }
       UpdatePicture();
       presentNeeded_ = true;
       break;
@@ -623,7 +635,7 @@ void SdlHost::UpdatePicture() {
                      picture.height != picture_.height;
   picture_ = picture;
   // Tests read this line to find the logical pixels in a screenshot.
-  if (moved) {
+  if (moved && logInput_) {
     std::cerr << "quorvantix: picture " << picture_.x << ' ' << picture_.y << ' ' << picture_.width << ' '
               << picture_.height << std::endl;
   }

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/screen.h"
 
 namespace quorvantix {
-
-struct Screen;
 
 // Thrown when the script is used up and the program has polled on for a while.
 struct ScriptEnded {};
@@ -129,7 +128,9 @@ class HeadlessHost : public Host {
   std::string lastTitle_;
 };
 
-// Writes the screen as an 8-bit RGB PNG; false when the file cannot be written.
-bool WriteScreenPng(const Screen& shown, const std::string& path);
+// Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest
+// neighbour to width x height (1280 x 960 shows it in the 4:3 shape of the window);
+// false when the file cannot be written or a size is not positive.
+bool WriteScreenPng(const Screen& shown, const std::string& path, int width = kScreenWidth, int height = kScreenHeight);
 
 }  // namespace quorvantix

@@ -1,26 +1,33 @@
-# The README's two commands: `make run` and `make test` (and `make bench`).
-.PHONY: run test build bench deps clean
+# The README's two commands: `make run` and `make test` (and `make bench`). Each
+# first installs the packages it needs, and only those (scripts/install-deps).
+.PHONY: run test build bench deps deps-run deps-bench clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-build: deps
-	@cmake --preset default >/dev/null
+deps-run:
+	@scripts/install-deps run
+
+deps-bench:
+	@scripts/install-deps bench
+
+build: deps-run
+	@cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=OFF >/dev/null
 	@cmake --build --preset default --target quorvantix
 
 run: build
 	./build/quorvantix
 
 test: deps
-	cmake --preset default >/dev/null
+	cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
 	cmake --build --preset default
 	ctest --preset default
-	cmake --preset asan >/dev/null
+	cmake --preset asan -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
 
-bench: deps
-	@cmake --preset default >/dev/null
+bench: deps-bench
+	@cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build --preset default
 	@for b in build/*_bench; do $$b; done
 

@@ -1,15 +1,25 @@
 # The README's two commands: `make run` and `make test` (and `make bench`, and
-# `make web` for the browser edition in build-web/).
-.PHONY: run test build web bench deps clean
+# `make web` for the browser edition in build-web/). Each first installs the packages
+# it needs, and only those (scripts/install-deps).
+.PHONY: run test build web bench deps deps-run deps-bench deps-web clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-build: deps
-	@cmake --preset default >/dev/null
+deps-run:
+	@scripts/install-deps run
+
+deps-bench:
+	@scripts/install-deps bench
+
+deps-web:
+	@scripts/install-deps web
+
+build: deps-run
+	@cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=OFF >/dev/null
 	@cmake --build --preset default --target quorvantix
 
-web: deps
+web: deps-web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web
 
@@ -17,18 +27,18 @@ run: build
 	./build/quorvantix
 
 test: deps
-	cmake --preset default >/dev/null
+	cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
 	cmake --build --preset default
 	ctest --preset default
-	cmake --preset asan >/dev/null
+	cmake --preset asan -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
 	cmake --preset web >/dev/null
 	cmake --build --preset web
 	ctest --preset web
 
-bench: deps
-	@cmake --preset default >/dev/null
+bench: deps-bench
+	@cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build --preset default
 	@for b in build/*_bench; do $$b; done
 

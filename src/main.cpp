@@ -1,34 +1,35 @@
-// Quorvantix: installs the SDL host and starts the program, opening the desktop file
-// named on the command line (quorvantix [FILE]). Exit status 0 when the program ends
-// (File → Exit, the window's close button, SIGINT or SIGTERM), 1 when there is no
-// display to open the window on, 2 for more than one argument.
+// Quorvantix: reads the command line, installs the SDL host and starts the program,
+// opening the desktop file the command line names.
+// Exit status 0 when the program ends (File → Exit, the window's close button,
+// SIGINT or SIGTERM) or after --help, 1 when there is no display to open the window
+// on, 2 for a mistake on the command line.
 #include <iostream>
-#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/command_line.h"
 #include "core/startup.h"
 #include "desktop/file_commands.h"
+#include "equations/plot_run.h"
 #include "platform/host.h"
 #include "platform/sdl_host.h"
 
-namespace {
-
-// The desktop file to open at start-up: the one argument, "" for none; false for more.
-bool DesktopFileArgument(int argc, char** argv, std::string& file) {
-  if (argc > 2) return false;
-  file = argc == 2 ? argv[1] : "";
-  return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (!DesktopFileArgument(argc, argv, quorvantix::fileCommands.startupFile)) {
-    std::cerr << "usage: quorvantix [FILE]\n";
-    return 2;
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const quorvantix::CommandLine commandLine = quorvantix::ParseCommandLine(arguments);
+  switch (commandLine.action) {
+    case quorvantix::CommandLine::Action::ShowHelp: std::cout << quorvantix::CommandLineHelp(); return 0;
+    case quorvantix::CommandLine::Action::Fail:
+      std::cerr << "quorvantix: " << commandLine.error << "\nTry 'quorvantix --help' for more information.\n";
+      return 2;
+    case quorvantix::CommandLine::Action::Run: break;
   }
+
   std::unique_ptr<quorvantix::Host> host = quorvantix::CreateSdlHost();
   if (!host) return 1;  // the host has said why on standard error
   quorvantix::InstallHost(host.get());
+  quorvantix::plotRun.stepsPerSecond = commandLine.stepsPerSecond;
+  quorvantix::fileCommands.startupFile = commandLine.desktopFile;
   int exitStatus = 0;
   try {
     quorvantix::StartUp();

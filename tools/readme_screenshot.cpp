@@ -1,5 +1,6 @@
 // Writes the README's picture: the throwing example in mid-flight, drawn by the
-// headless host. Usage: readme_screenshot output.png
+// headless host and shown at 1280 x 960, the 4:3 shape of the window.
+// Usage: readme_screenshot output.png
 #include <iostream>
 
 #include "core/program_state.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   } catch (const ScriptEnded&) {
   } catch (const ProgramEnded&) {
   }
-  if (!WriteScreenPng(screen, argv[1])) {
+  if (!WriteScreenPng(screen, argv[1], 1280, 960)) {
     std::cerr << "readme_screenshot: cannot write " << argv[1] << "\n";
     return 1;
   }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/error_trap.h"
 #include "core/main_loop.h"
@@ -25,6 +26,8 @@ namespace quorvantix {
 namespace {
 
 constexpr char kFullBlock = static_cast<char>(219);
+constexpr int kPromptRow = 25;  // empty on the set-up screen
+constexpr std::string_view kPrompt = "    Press any key to begin.";
 
 // Prints one character into cell (1, 1) and captures the cell into its sprite slot.
 void CaptureGlyph(int code, int slot) {
@@ -104,6 +107,19 @@ void FillInitialModel() {
   language.variableValues[kSlotSound] = 0.0f;
 }
 
+// Any key continues, Esc included, and so does a click of either mouse button; the
+// key is discarded, and the click is waited out, so that its button is up before
+// the desktop reads the mouse and a click on a graph's origin moves nothing.
+void WaitForKeyOrClick() {
+  std::int16_t x = 0, y = 0, left = 0, right = 0;
+  for (;;) {
+    if (!ReadKey().empty()) return;
+    MouseStatus(y, x, left, right);
+    if (left != 0 || right != 0) break;
+  }
+  while (left != 0 || right != 0) MouseStatus(y, x, left, right);
+}
+
 }  // namespace
 
 void StartUp() {
@@ -154,12 +170,13 @@ void StartUp() {
   for (int code = 165; code <= 255; ++code) CaptureGlyph(code, code);
 
   FillInitialModel();
+  // The progress line is over: blank its row and say what to do.
   LocateCursor(3, 1);
-  PrintLine("");
+  PrintLine(std::string(kTextColumns, ' '));
+  LocateCursor(kPromptRow, 1);
+  PrintText(kPrompt);
 
-  // Any key continues, Esc included; the key is discarded.
-  while (ReadKey().empty()) {
-  }
+  WaitForKeyOrClick();
 
   // A desktop file named on the command line replaces the start-up desktop and is
   // shown as it was saved, without the hints, which would print over its items.

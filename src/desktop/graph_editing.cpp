@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
@@ -282,6 +283,8 @@ void DragGraphOrigin(std::int16_t graph) {
     }
     left = blockLeft();
     putBlock();
+    // The moved copy is erased again before the next mouse read: show it now.
+    ShowFrame();
   }
 }
 
@@ -300,6 +303,7 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
     v = DraggedValues(e, axis, stored);
     DrawAxisLine(e, axis, v, 15);
     XorEndLabels(e, axis, v);
+    ShowFrame();
   }
   StoreValues(e, axis, v);
   RedrawDesktop();

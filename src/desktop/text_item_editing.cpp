@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "ui/labels.h"
@@ -116,6 +117,8 @@ void ResizeTextItem(std::int16_t slot) {
     }
     std::int16_t mode = 4;
     DrawLabel(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, text, 0.0f, mode);
+    // The box is cleared again before the next mouse read: show it now.
+    ShowFrame();
   }
   item.right = mainLoop.mouseX;
   item.bottom = mainLoop.mouseY;

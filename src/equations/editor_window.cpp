@@ -12,6 +12,7 @@
 #include "desktop/file_commands.h"
 #include "desktop/model.h"
 #include "equations/language.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
@@ -324,6 +325,8 @@ void MoveWindow(EditorSession& s, std::int16_t& button) {
       py = y;
     }
     if (travels) PutImage(px, py, images.screenSaveBuffer, 0, PutMode::PutXor);
+    // The moved copy is erased again before the next mouse read: show it now.
+    ShowFrame();
   }
   s.left = static_cast<std::int16_t>(px);
   s.top = static_cast<std::int16_t>(py);
@@ -346,6 +349,7 @@ void ResizeWindow(EditorSession& s, std::int16_t& button) {
       qy = y;
     }
     DrawBox(s.left, s.top, qx, qy, kResizeFrameColour);
+    ShowFrame();
   }
   s.right = static_cast<std::int16_t>(qx);
   s.bottom = static_cast<std::int16_t>(qy);

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
+#include "platform/pacing.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
 
@@ -117,7 +118,11 @@ bool PlotEquations() {
   plotRun.xStep = Variable(kSlotX) == graphO.xMinValue ? (graphO.xMaxValue - graphO.xMinValue) / 100.0f : 0.0f;
   Variable(kSlotT) = 0;
   StartClock();
+  StartPacing(plotRun.pacer);
   while (Variable(kSlotX) <= graphO.xMaxValue) {
+    // A machine of today makes a step in microseconds: without a pace the whole run
+    // would be over before anyone saw it or could halt it.
+    WaitForNextStep(plotRun.pacer, plotRun.stepsPerSecond);
     if (!ReadKey().empty()) break;
     Variable(kSlotX) += plotRun.xStep;
     // The reading may move the time origin, so it comes first.

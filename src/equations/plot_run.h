@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pacing.h"
+
 namespace quorvantix {
 
 inline constexpr int kPointMemoryLines = 50;
+// The animation's pace: steps a second, set from the command line; 0 is no limit.
+inline constexpr int kDefaultStepsPerSecond = 40;
+inline constexpr int kMaxStepsPerSecond = 1000;
 
 struct PlotRunState {
   std::string constantsLine;    // the "!" line without its "!", with its carriage return
@@ -17,6 +22,8 @@ struct PlotRunState {
   double lastClockReading = 0;  // the previous timer reading, to notice midnight passing
   std::int16_t animating = 0;
   std::int16_t editorResult = 0;
+  int stepsPerSecond = kDefaultStepsPerSecond;
+  StepPacer pacer;
   // Per equation line (index 0 unused): the previous screen point and ball face.
   std::array<float, kPointMemoryLines + 1> previousX{};
   std::array<float, kPointMemoryLines + 1> previousY{};

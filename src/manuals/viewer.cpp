@@ -1,16 +1,19 @@
 // The on-line manual viewer: one manual on the whole screen under a title line,
-// paged by holding the left button and moving the mouse up and down, closed by a
-// click on "[HERE]". The keyboard is not read while it runs.
+// paged by holding the left button and moving the mouse up and down, or with the
+// paging keys and the wheel; closed by a click on "[HERE]" or with Esc. Other keys
+// typed while it runs are dropped, so they do not act on the desktop later.
 #include "manuals/viewer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "manuals/manual_texts.h"
 #include "platform/errors.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
@@ -23,6 +26,8 @@ constexpr std::string_view kTitle = "Veltrane Labs On-Line Quorvantix Manuals   
 
 constexpr int kTextSlots = 201;  // ManualText lines 0..200
 constexpr int kPageLines = 40;   // text rows 2..41
+constexpr int kWheelLines = 3;   // lines paged by a notch of the wheel
+constexpr char kEscape = 27;
 
 // The labels by manual number 1..4; they name nothing on disk.
 constexpr std::array<std::string_view, 5> kManualNames = {"", "Software.qvm", "Hardware.qvm", "Examples.qvm",
@@ -62,6 +67,34 @@ void DrawManualPage(const ManualText& text, std::int16_t& topLine) {
   MouseShowCursor();
 }
 
+// The top line a paging key or the wheel asks for, kept within the manual: at most
+// the page whose last line is the end mark, as the bottom of the mouse's range
+// shows (or where the page already stands, if that is further on).
+std::int16_t PagedTopLine(const ManualText& text, std::int16_t topLine, const std::string& key, int wheelNotches) {
+  int target = topLine - kWheelLines * wheelNotches;
+  if (key.size() == 2 && key[0] == '\0') {
+    switch (key[1]) {
+      case kScanPageUp: target -= kPageLines; break;
+      case kScanPageDown: target += kPageLines; break;
+      case kScanUp: target -= 1; break;
+      case kScanDown: target += 1; break;
+      case kScanHome: target = 0; break;
+      case kScanEnd: target = text.lineCount - kPageLines; break;
+      default: break;
+    }
+  }
+  const int last = std::max({text.lineCount - kPageLines, static_cast<int>(topLine), 0});
+  return static_cast<std::int16_t>(std::clamp(target, 0, last));
+}
+
+// Leaving keeps the manual's page for the next opening; keys still waiting were
+// typed while the manual was shown, and are dropped with it.
+void CloseManual(std::string& lastManualName, std::string_view name) {
+  lastManualName = name;
+  while (!ReadKey().empty()) {
+  }
+}
+
 }  // namespace
 
 void ShowManual(std::string& lastManualName, std::int16_t& topLine, std::int16_t manualNumber) {
@@ -85,13 +118,15 @@ void ShowManual(std::string& lastManualName, std::int16_t& topLine, std::int16_t
   if (lastManualName != name) topLine = 0;
   DrawManualPage(text, topLine);
 
-  // The first round only reads the mouse: the readings start at 0.
+  // The first round only reads the mouse: the readings start at 0. The wheel counts
+  // from here.
   std::int16_t y = 0, x = 0, left = 0, right = 0;
   std::int16_t lastY = 0;
+  TakeMouseWheel();
   for (;;) {
     // On "[" .. "]" of "[HERE]"; the pixel column 400 itself pages instead.
     if (left != 0 && y < 8 && x > 400 && x < 448) {
-      lastManualName = name;
+      CloseManual(lastManualName, name);
       return;
     }
     // The whole height of the screen maps onto the whole manual: y 0 shows its
@@ -100,6 +135,16 @@ void ShowManual(std::string& lastManualName, std::int16_t& topLine, std::int16_t
     if (left != 0 && y != lastY) {
       lastY = y;
       topLine = RoundToInteger16(static_cast<float>(text.lineCount - kPageLines) * fraction);
+      DrawManualPage(text, topLine);
+    }
+    const std::string key = ReadKey();
+    if (key.size() == 1 && key[0] == kEscape) {
+      CloseManual(lastManualName, name);
+      return;
+    }
+    const std::int16_t paged = PagedTopLine(text, topLine, key, TakeMouseWheel());
+    if (paged != topLine) {
+      topLine = paged;
       DrawManualPage(text, topLine);
     }
     MouseStatus(y, x, left, right);

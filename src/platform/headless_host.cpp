@@ -84,6 +84,14 @@ HeadlessHost& HeadlessHost::Drag(int x1, int y1, int x2, int y2, int steps) {
 
 HeadlessHost& HeadlessHost::Click(int x, int y) { return MoveMouse(x, y).PressLeft().ReleaseLeft(); }
 
+HeadlessHost& HeadlessHost::Wheel(int notches) {
+  Step step;
+  step.kind = StepKind::Wheel;
+  step.y = notches;
+  steps_.push_back(step);
+  return *this;
+}
+
 HeadlessHost& HeadlessHost::Wait(double seconds) {
   Step step;
   step.kind = StepKind::Wait;
@@ -101,6 +109,7 @@ void HeadlessHost::ApplyMouseStep(const Step& step) {
       break;
     case StepKind::Press: button = true; break;
     case StepKind::Release: button = false; break;
+    case StepKind::Wheel: pendingWheel_ += step.y; break;
     default: break;
   }
 }
@@ -152,7 +161,10 @@ std::string HeadlessHost::ReadKey() {
 
 MouseReading HeadlessHost::ReadMouse() {
   Poll(PollKind::Mouse);
-  return mouse_;
+  MouseReading reading = mouse_;
+  reading.wheelNotches = pendingWheel_;
+  pendingWheel_ = 0;
+  return reading;
 }
 
 void HeadlessHost::StartTone(int frequencyHz, double durationSeconds) {
@@ -213,7 +225,20 @@ FileResult HeadlessHost::SavePicture(const Screen& shown, std::string& name) {
   }
 }
 
-bool WriteScreenPng(const Screen& shown, const std::string& path) {
+void HeadlessHost::Sleep(double seconds) {
+  const double end = now_ + (seconds > 0 ? seconds : 0.0);
+  Poll(PollKind::Other);
+  if (now_ < end) now_ = end;
+  sleptSeconds_ += seconds > 0 ? seconds : 0.0;
+}
+
+void HeadlessHost::ShowFrame() {
+  ++framesShown_;
+  if (keepShownFrames_) lastShownFrame_.assign(screen.pixels.begin(), screen.pixels.end());
+}
+
+bool WriteScreenPng(const Screen& shown, const std::string& path, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -224,16 +249,23 @@ bool WriteScreenPng(const Screen& shown, const std::string& path) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(kScreenWidth * 3);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const std::uint32_t rgb = kPalette[shown.At(x, y) & 15];
-      row[static_cast<std::size_t>(x * 3)] = static_cast<png_byte>(rgb >> 16);
-      row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<png_byte>(rgb >> 8);
-      row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<png_byte>(rgb);
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  // Each output pixel shows the screen pixel under its centre.
+  auto source = [](int position, int size, int screenSize) {
+    return static_cast<int>((2 * static_cast<long long>(position) + 1) * screenSize /
+                            (2 * static_cast<long long>(size)));
+  };
+  for (int y = 0; y < height; ++y) {
+    const int screenY = source(y, height, kScreenHeight);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t rgb = kPalette[shown.At(source(x, width, kScreenWidth), screenY) & 15];
+      const auto i = static_cast<std::size_t>(x) * 3;
+      row[i] = static_cast<png_byte>(rgb >> 16);
+      row[i + 1] = static_cast<png_byte>(rgb >> 8);
+      row[i + 2] = static_cast<png_byte>(rgb);
     }
     png_write_row(png, row.data());
   }

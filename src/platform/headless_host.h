@@ -4,6 +4,7 @@
 // and files kept in memory.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <deque>
 #include <map>
@@ -12,10 +13,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/screen.h"
 
 namespace quorvantix {
-
-struct Screen;
 
 // Thrown when the script is used up and the program has polled on for a while.
 struct ScriptEnded {};
@@ -47,6 +47,8 @@ class HeadlessHost : public Host {
   // Press at (x1, y1), move in steps to (x2, y2), release there.
   HeadlessHost& Drag(int x1, int y1, int x2, int y2, int steps = 4);
   HeadlessHost& Click(int x, int y);
+  // Turns the wheel by this many notches (positive away from the user).
+  HeadlessHost& Wheel(int notches);
   // Holds the script until the virtual clock has advanced by this much.
   HeadlessHost& Wait(double seconds);
 
@@ -55,6 +57,8 @@ class HeadlessHost : public Host {
   void SetHasMouse(bool hasMouse) { hasMouse_ = hasMouse; }
   void SetMessageBoxAnswer(int answer) { messageBoxAnswer_ = answer; }
   void SetClock(double secondsSinceMidnight) { now_ = secondsSinceMidnight; }
+  // Keeps a copy of the screen at each ShowFrame, for tests of what a window shows.
+  void KeepShownFrames(bool keep) { keepShownFrames_ = keep; }
 
   double Now() const { return now_; }
   bool ScriptDone() const { return steps_.empty(); }
@@ -67,6 +71,10 @@ class HeadlessHost : public Host {
   bool PointerVisible() const { return pointerVisible_; }
   const MouseReading& Mouse() const { return mouse_; }
   int PendingKeys() const { return static_cast<int>(keys_.size()); }
+  double SleptSeconds() const { return sleptSeconds_; }
+  int FramesShown() const { return framesShown_; }
+  // The screen at the last ShowFrame (with KeepShownFrames), all 0 before one.
+  const std::vector<std::uint8_t>& LastShownFrame() const { return lastShownFrame_; }
 
   // Files live in memory, by name. A failure reason set here makes every save and
   // open fail with it until it is cleared with "".
@@ -92,15 +100,17 @@ class HeadlessHost : public Host {
   FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
   FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
   FileResult SavePicture(const Screen& shown, std::string& name) override;
+  void Sleep(double seconds) override;
+  void ShowFrame() override;
 
  private:
-  enum class StepKind { Key, Move, Press, Release, Wait };
+  enum class StepKind { Key, Move, Press, Release, Wheel, Wait };
   enum class Button { Left, Right };
   struct Step {
     StepKind kind = StepKind::Key;
     std::string key;
     int x = 0;
-    int y = 0;
+    int y = 0;  // the notches of a Wheel step
     Button button = Button::Left;
     double seconds = 0;
     double waitUntil = -1;  // set when a Wait step reaches the head
@@ -125,6 +135,11 @@ class HeadlessHost : public Host {
   int messageBoxAnswer_ = 7;
   int messageBoxes_ = 0;
   int bells_ = 0;
+  int pendingWheel_ = 0;
+  double sleptSeconds_ = 0;
+  int framesShown_ = 0;
+  bool keepShownFrames_ = false;
+  std::vector<std::uint8_t> lastShownFrame_;
   std::string lastPrompt_;
   std::string lastTitle_;
   std::map<std::string, std::string> files_;
@@ -132,7 +147,9 @@ class HeadlessHost : public Host {
   std::tm date_{};
 };
 
-// Writes the screen as an 8-bit RGB PNG; false when the file cannot be written.
-bool WriteScreenPng(const Screen& shown, const std::string& path);
+// Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest
+// neighbour to width x height (1280 x 960 shows it in the 4:3 shape of the window);
+// false when the file cannot be written or a size is not positive.
+bool WriteScreenPng(const Screen& shown, const std::string& path, int width = kScreenWidth, int height = kScreenHeight);
 
 }  // namespace quorvantix

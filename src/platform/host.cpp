@@ -18,4 +18,6 @@ Host& CurrentHost() {
 
 void EndProgram() { throw ProgramEnded{0}; }
 
+void ShowFrame() { CurrentHost().ShowFrame(); }
+
 }  // namespace quorvantix

@@ -17,6 +17,8 @@ struct MouseReading {
   int y = 0;
   bool left = false;
   bool right = false;
+  // Wheel notches turned since the previous reading: positive away from the user.
+  int wheelNotches = 0;
 };
 
 // How a file operation ended.
@@ -72,6 +74,16 @@ class Host {
   // made from the local date and time (quorvantix-YYYYMMDD-HHMMSS.png), and sets
   // name to it.
   virtual FileResult SavePicture(const Screen& shown, std::string& name) = 0;
+  // Lets about `seconds` pass without using the processor, then returns. The window
+  // stays alive meanwhile: events are taken and keys buffered, due frames shown.
+  // The headless host advances its virtual clock by that much instead of waiting.
+  virtual void Sleep(double seconds) = 0;
+  // The screen now holds a whole picture that the program is about to take apart
+  // again before its next poll (a drag has drawn its moving object and erases it
+  // before it reads the mouse). A window shows it now if a frame is due, and shows
+  // no changes at the poll that follows, which would catch the picture half erased.
+  // Never waits; a host without a window ignores it.
+  virtual void ShowFrame() = 0;
 };
 
 // Installs the host that every service talks to; the caller keeps it alive.
@@ -85,5 +97,8 @@ struct ProgramEnded {
 
 // Ends the run and returns to the operating system.
 [[noreturn]] void EndProgram();
+
+// Tells the installed host that the screen holds a whole picture (Host::ShowFrame).
+void ShowFrame();
 
 }  // namespace quorvantix

@@ -13,10 +13,12 @@ std::string ReadKey();
 // Scan codes of the extended keys the program reacts to.
 inline constexpr char kScanHome = 71;
 inline constexpr char kScanUp = 72;
+inline constexpr char kScanPageUp = 73;
 inline constexpr char kScanLeft = 75;
 inline constexpr char kScanRight = 77;
 inline constexpr char kScanEnd = 79;
 inline constexpr char kScanDown = 80;
+inline constexpr char kScanPageDown = 81;
 inline constexpr char kScanDelete = 83;
 inline constexpr char kScanF2 = 60;
 inline constexpr char kScanF3 = 61;

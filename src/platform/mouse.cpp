@@ -36,6 +36,7 @@ void CallDriver(std::int16_t& function, std::int16_t& b, std::int16_t& c, std::i
       b = static_cast<std::int16_t>((reading.left ? 1 : 0) | (reading.right ? 2 : 0));
       c = static_cast<std::int16_t>(std::clamp(reading.x, 0, 639));
       d = static_cast<std::int16_t>(std::clamp(reading.y, 0, 349));
+      mouseDriver.wheelNotches = std::clamp(mouseDriver.wheelNotches + reading.wheelNotches, -1000, 1000);
       break;
     }
     default: break;
@@ -95,6 +96,12 @@ void MouseStatus(std::int16_t& y, std::int16_t& x, std::int16_t& left, std::int1
   }
   left = (mouseDriver.buttonWord & 1) ? -1 : 0;
   right = (mouseDriver.buttonWord & 2) ? -1 : 0;
+}
+
+int TakeMouseWheel() {
+  const int notches = mouseDriver.wheelNotches;
+  mouseDriver.wheelNotches = 0;
+  return notches;
 }
 
 int VideoScreenNumber() {

@@ -12,6 +12,7 @@ struct MouseDriverState {
   std::int16_t buttonWord = 0;    // last button bits: bit 0 left, bit 1 right
   int hideCount = 1;              // the driver's pointer hide count; visible at 0
   int videoMode = 0x10;           // the video BIOS mode: 640 x 350, 16 colours
+  int wheelNotches = 0;           // turned since TakeMouseWheel, gathered by the status reads
 };
 
 extern MouseDriverState mouseDriver;
@@ -26,6 +27,9 @@ void MouseShowCursor();
 void MouseHideCursor();
 // Reads the pointer position and buttons: left and right are −1 (down) or 0 (up).
 void MouseStatus(std::int16_t& y, std::int16_t& x, std::int16_t& left, std::int16_t& right);
+// The wheel notches turned since the last call, positive away from the user. The
+// status reads gather them, so a caller reads the status first.
+int TakeMouseWheel();
 // The screen number of the current video mode (9 for the program's screen).
 int VideoScreenNumber();
 

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/file_access.h"
@@ -47,6 +48,9 @@ constexpr auto kQuietTime = 2ms;
 constexpr long kQuietPolls = 200;
 constexpr auto kBusyGap = 20us;
 constexpr int kIdleWaitMilliseconds = 30;
+// Sleep polls the window between slices of at most this long.
+constexpr auto kSleepSlice = 10ms;
+constexpr double kLongestSleepSeconds = 3600.0;
 // A button event waits for a mouse read so that the read sees the press where it
 // happened; a loop that reads only keys takes it after this long, so keys queued
 // behind a click are never stuck.
@@ -56,20 +60,29 @@ constexpr std::size_t kKeyBufferSize = 256;
 
 constexpr int kSampleRate = 44100;
 constexpr int kBufferSamples = 512;
-// A tone holds the speaker while more than this much sound is still queued. Letting
-// the next tone in a little early keeps a stream of tones without gaps although a
-// present may block the program for tens of milliseconds (measured under Xvfb with a
-// software OpenGL); the pace of the tones is still the device's.
-constexpr int kToneLookaheadSamples = 4 * kBufferSamples;
+// A tone holds the speaker while more than this much sound is still scheduled, so
+// the next tone is handed over early and a stream of tones has no gaps. The program
+// may be late by up to this much (a present under Xvfb can block it for tens of
+// milliseconds, a busy machine's scheduler for more) before a stream breaks; the
+// stream is then heard at most this much after its steps are drawn.
+constexpr double kToneLookaheadSeconds = 0.25;
+constexpr int kToneLookaheadSamples = static_cast<int>(kToneLookaheadSeconds * kSampleRate);
+// A tone that comes after silence starts this much later. The device takes its
+// samples a buffer ahead, and a plot steps a little faster than its tones last, so
+// without this lead the first tones of a stream would have to be handed over within
+// milliseconds to follow each other.
+constexpr double kToneLeadSeconds = 0.1;
+constexpr auto kToneLeadSamples = static_cast<std::uint64_t>(kToneLeadSeconds * kSampleRate);
 constexpr std::int16_t kToneAmplitude = 6000;
-// Tones are generated ahead of the device by this much and topped up in the polls.
-constexpr int kQueueAheadSamples = kSampleRate / 4;
-constexpr int kChunkSamples = 2048;
 // Longer tones are cut to this length (a day of samples still fits the counters).
 constexpr double kLongestToneSeconds = 86400.0;
 // The console bell: a short A5.
 constexpr int kBellHz = 880;
 constexpr double kBellSeconds = 0.12;
+
+// The window is never smaller than this, so the picture stays legible.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 480;
 
 // The key that an SDL scancode stands for in the PC key translation.
 KeyboardKey KeyboardKeyOf(SDL_Scancode scancode) {
@@ -153,6 +166,8 @@ class SdlHost final : public Host {
     return ReadWholeFile(name, bytes, maxBytes);
   }
   FileResult SavePicture(const Screen& shown, std::string& name) override { return SavePictureFile(shown, name); }
+  void Sleep(double seconds) override;
+  void ShowFrame() override;
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -160,6 +175,15 @@ class SdlHost final : public Host {
     int frequencyHz = 0;
     std::uint64_t samplesLeft = 0;
   };
+  // The tones the audio device's callback plays one after the other, on its own
+  // thread, so that a late main thread cannot open a gap between two scheduled
+  // tones. Guarded by the device lock.
+  struct ToneSchedule {
+    std::deque<PendingTone> tones;
+    std::uint64_t samplesLeft = 0;  // of all the tones
+    double phase = 0.0;             // runs on from tone to tone, so a stream has no clicks
+  };
+  static void SDLCALL PlaySchedule(void* schedule, Uint8* stream, int bytes);
 
   void Poll(PollKind kind);
   // Takes queued events as this poll's batch; true when any was handled.
@@ -178,7 +202,6 @@ class SdlHost final : public Host {
   void PresentIfDue(Clock::time_point now);
   void Present();
   void ApplyPointerVisibility();
-  void TopUpTone();
   // Seconds until the previous tone no longer holds the speaker (0 when it does not).
   double ToneWaitSeconds() const;
 
@@ -194,6 +217,7 @@ class SdlHost final : public Host {
   PictureRect picture_;
   bool presentNeeded_ = true;
   Clock::time_point lastPresent_{};
+  bool frameShown_ = false;  // ShowFrame was called since the last poll
 
   Clock::time_point lastPump_{};
   Clock::time_point lastPollEnd_{};
@@ -209,12 +233,11 @@ class SdlHost final : public Host {
   MouseReading mouse_;
   bool leftLatched_ = false;
   bool rightLatched_ = false;
+  int wheelNotches_ = 0;  // turned since the last mouse read
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
-  double phase_ = 0.0;
-  std::deque<PendingTone> pendingTones_;
-  std::vector<std::int16_t> samples_;
+  ToneSchedule schedule_;
   Clock::time_point silentToneEnd_{};
 };
 
@@ -268,6 +291,7 @@ bool SdlHost::Open() {
     std::cerr << "quorvantix: cannot open a window: " << SDL_GetError() << "\n";
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
@@ -292,6 +316,8 @@ bool SdlHost::Open() {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = kBufferSamples;
+    wanted.callback = PlaySchedule;
+    wanted.userdata = &schedule_;
     SDL_AudioSpec obtained{};
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
@@ -315,8 +341,10 @@ void SdlHost::Poll(PollKind kind) {
     lastPump_ = start;
   }
   if (HandleEvents(kind, start)) active = true;
-  TopUpTone();
-  PresentIfDue(start);
+  // A loop that marks its whole pictures has its frames shown at those marks; here
+  // its screen may be half erased.
+  if (!frameShown_) PresentIfDue(start);
+  frameShown_ = false;
   ApplyPointerVisibility();
 
   if (active) {
@@ -384,6 +412,11 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      wheelNotches_ = std::clamp(wheelNotches_ + notches, -1000, 1000);
+      break;
+    }
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     default: break;
   }
@@ -409,6 +442,8 @@ MouseReading SdlHost::ReadMouse() {
   reading.right = reading.right || rightLatched_;
   leftLatched_ = false;
   rightLatched_ = false;
+  reading.wheelNotches = wheelNotches_;
+  wheelNotches_ = 0;
   if (logInput_ && (reading.left != lastReading_.left || reading.right != lastReading_.right)) {
     std::cerr << "quorvantix: mouse " << reading.x << ' ' << reading.y << ' ' << (reading.left ? 1 : 0) << ' '
               << (reading.right ? 1 : 0) << "\n";
@@ -426,6 +461,24 @@ void SdlHost::Idle() {
     SDL_WaitEventTimeout(nullptr, waitMilliseconds);
     lastPollEnd_ = Clock::now();
   }
+}
+
+void SdlHost::Sleep(double seconds) {
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongestSleepSeconds)));
+  for (;;) {
+    Poll(PollKind::Other);
+    const auto now = Clock::now();
+    if (now >= end) break;
+    // Short slices keep the window answering (a close, a newly exposed window).
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSleepSlice));
+  }
+  lastPollEnd_ = Clock::now();
+}
+
+void SdlHost::ShowFrame() {
+  PresentIfDue(Clock::now());
+  frameShown_ = true;
 }
 
 // ---- Keys ------------------------------------------------------------------------
@@ -479,6 +532,13 @@ void SdlHost::HandleText(const char* text) {
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The minimum size is only a hint to the window manager; without one (or
+      // with one that ignores it) the window is put back to the minimum here.
+      if ((window.data1 < kMinimumWindowWidth || window.data2 < kMinimumWindowHeight) &&
+          (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0) {
+        SDL_SetWindowSize(window_, std::max(window.data1, kMinimumWindowWidth),
+                          std::max(window.data2, kMinimumWindowHeight));
+      }
       UpdatePicture();
       presentNeeded_ = true;
       break;
@@ -505,7 +565,7 @@ void SdlHost::UpdatePicture() {
                      picture.height != picture_.height;
   picture_ = picture;
   // Tests read this line to find the logical pixels in a screenshot.
-  if (moved) {
+  if (moved && logInput_) {
     std::cerr << "quorvantix: picture " << picture_.x << ' ' << picture_.y << ' ' << picture_.width << ' '
               << picture_.height << std::endl;
   }
@@ -562,56 +622,57 @@ void SdlHost::StartTone(int frequencyHz, double durationSeconds) {
   if (audio_ == 0) {
     const auto now = Clock::now();
     const auto length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(durationSeconds));
-    silentToneEnd_ = std::max(silentToneEnd_, now) + length;
+    const auto lead = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kToneLeadSeconds));
+    silentToneEnd_ = (silentToneEnd_ > now ? silentToneEnd_ : now + lead) + length;
     return;
   }
   const auto samples = static_cast<std::uint64_t>(std::llround(durationSeconds * kSampleRate));
   if (samples == 0) return;
-  pendingTones_.push_back(PendingTone{std::max(frequencyHz, 0), samples});
-  TopUpTone();
+  SDL_LockAudioDevice(audio_);
+  if (schedule_.tones.empty()) {
+    schedule_.tones.push_back(PendingTone{0, kToneLeadSamples});
+    schedule_.samplesLeft += kToneLeadSamples;
+  }
+  schedule_.tones.push_back(PendingTone{std::max(frequencyHz, 0), samples});
+  schedule_.samplesLeft += samples;
+  SDL_UnlockAudioDevice(audio_);
 }
 
-void SdlHost::TopUpTone() {
-  if (audio_ == 0) return;
-  while (!pendingTones_.empty() && SDL_GetQueuedAudioSize(audio_) / sizeof(std::int16_t) < kQueueAheadSamples) {
-    PendingTone& tone = pendingTones_.front();
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(tone.samplesLeft, kChunkSamples));
-    samples_.resize(count);
-    // The phase runs on from tone to tone, so a stream of tones has no clicks.
-    const double step = static_cast<double>(tone.frequencyHz) / kSampleRate;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (tone.frequencyHz == 0) {
-        samples_[i] = 0;
-        continue;
+void SDLCALL SdlHost::PlaySchedule(void* schedule, Uint8* stream, int bytes) {
+  auto& s = *static_cast<ToneSchedule*>(schedule);
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const int count = bytes / static_cast<int>(sizeof(std::int16_t));
+  for (int i = 0; i < count; ++i) {
+    std::int16_t sample = 0;  // silence when nothing is scheduled
+    if (!s.tones.empty()) {
+      PendingTone& tone = s.tones.front();
+      if (tone.frequencyHz > 0) {
+        sample = s.phase < 0.5 ? kToneAmplitude : static_cast<std::int16_t>(-kToneAmplitude);
+        s.phase += static_cast<double>(tone.frequencyHz) / kSampleRate;
+        s.phase -= std::floor(s.phase);
       }
-      samples_[i] = phase_ < 0.5 ? kToneAmplitude : static_cast<std::int16_t>(-kToneAmplitude);
-      phase_ += step;
-      phase_ -= std::floor(phase_);
+      --s.samplesLeft;
+      if (--tone.samplesLeft == 0) s.tones.pop_front();
     }
-    if (SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(count * sizeof(std::int16_t))) != 0) {
-      pendingTones_.clear();  // the device is gone: the remaining tones go unheard
-      return;
-    }
-    tone.samplesLeft -= count;
-    if (tone.samplesLeft == 0) pendingTones_.pop_front();
+    samples[i] = sample;
   }
 }
 
 double SdlHost::ToneWaitSeconds() const {
-  constexpr double kLookaheadSeconds = static_cast<double>(kToneLookaheadSamples) / kSampleRate;
   if (audio_ == 0) {
     const double left = std::chrono::duration<double>(silentToneEnd_ - Clock::now()).count();
-    return std::max(left - kLookaheadSeconds, 0.0);
+    return std::max(left - kToneLookaheadSeconds, 0.0);
   }
-  double samples = static_cast<double>(SDL_GetQueuedAudioSize(audio_) / sizeof(std::int16_t));
-  for (const PendingTone& tone : pendingTones_) samples += static_cast<double>(tone.samplesLeft);
+  SDL_LockAudioDevice(audio_);
+  const auto samples = static_cast<double>(schedule_.samplesLeft);
+  SDL_UnlockAudioDevice(audio_);
   return std::max((samples - kToneLookaheadSamples) / kSampleRate, 0.0);
 }
 
 bool SdlHost::ToneSounding() {
   Poll(PollKind::Other);
-  // Waiting for an empty queue would leave a gap after every tone; the next tone is
-  // let in while the lookahead is still queued.
+  // Waiting for silence would leave a gap after every tone; the next tone is let in
+  // while the lookahead is still scheduled.
   return ToneWaitSeconds() > 0;
 }
 
@@ -644,6 +705,7 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   keyboard_.CancelAltCode();
   mouse_.left = mouse_.right = false;
   leftLatched_ = rightLatched_ = false;
+  wheelNotches_ = 0;
   buttonWaiting_ = false;
   presentNeeded_ = true;
   Present();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program in a real window: the set-up screen, a key, the desktop's axes,
-# a menu opened by pressing on its title and closed by releasing away from it (the
-# screen comes back exactly), and the close button ending the program with status 0.
+# The real program in a real window: the set-up screen with its prompt, a click that
+# continues as a key does, the desktop's axes, a menu opened by pressing on its title
+# and closed by releasing away from it (the screen comes back exactly), and the
+# close button ending the program with status 0.
 source "$(dirname "$0")/support.bash"
 
 e2e_start_xvfb
@@ -9,10 +10,18 @@ e2e_start_program
 e2e_wait_for_window
 
 e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen with its cyan rows did not appear"
-[ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 3) FFFFFF)" -gt 40 ] ||
-  e2e_fail "the progress line on row 3 is missing"
+# The progress line on row 3 is blanked once the set-up is done; the prompt
+# "Press any key to begin." stands on row 25.
+[ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 3) FFFFFF)" -eq 0 ] ||
+  e2e_fail "the progress line on row 3 is still shown at the prompt"
+[ "$(e2e_count_colour "$E2E_LAST_SHOT" 32 192 215 199 FFFFFF)" -gt 200 ] ||
+  e2e_fail "the prompt on row 25 is missing"
 
-xdotool key space
+# A click continues, here on graph O's origin: the graph stays where it is.
+e2e_screen_point 100 225
+xdotool mousemove --sync "$SX" "$SY"
+sleep 0.05
+xdotool click 1
 
 # Graph O: the X axis along y 225 from x 100 to 450, the Y axis along x 100 from y 25 to 225.
 axis_points=()

@@ -9,11 +9,11 @@ source "$(dirname "$0")/support.bash"
 mkdir -p "$E2E_WORK/files"
 cd "$E2E_WORK/files"
 
-# More than one argument: a usage line and status 2, before any window opens.
+# A second file named: a message and status 2, before any window opens.
 status=0
 "$E2E_BIN" a.qvx b.qvx 2>"$E2E_WORK/usage" || status=$?
 [ "$status" = 2 ] || e2e_fail "two arguments ended with status $status, not 2"
-grep -q '^usage: quorvantix \[FILE\]$' "$E2E_WORK/usage" || e2e_fail "no usage line: $(cat "$E2E_WORK/usage")"
+grep -q "^quorvantix: unexpected argument 'b.qvx'" "$E2E_WORK/usage" || e2e_fail "no message on the second file: $(cat "$E2E_WORK/usage")"
 
 e2e_start_xvfb
 
@@ -127,8 +127,7 @@ e2e_wait_for_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "File → Exit ended the program with status $E2E_STATUS"
 
 # ---- Second run: started with the file, the same screen -----------------------------
-E2E_ARGS=(quorvantix.qvx)
-e2e_start_program
+e2e_start_program quorvantix.qvx
 e2e_wait_for_window
 e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear with the file"
 xdotool key space
@@ -172,8 +171,7 @@ e2e_wait_for_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "closing the window ended the program with status $E2E_STATUS"
 
 # ---- A start-up file that is missing: reported on standard error, usual desktop ------
-E2E_ARGS=(missing.qvx)
-e2e_start_program
+e2e_start_program missing.qvx
 e2e_wait_for_window
 e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear"
 xdotool key space

@@ -3,7 +3,8 @@
 # text to code page 437, the keys without a character, Ctrl + letter, Alt + keypad
 # codes, keypad digits with NumLock on, every button event reaching the program at
 # the place it happened (also in a burst), the edges of the screen exactly, the
-# mapping after a resize, and SIGTERM ending the program with status 0.
+# mapping after a resize, the window's minimum size, and SIGTERM ending the program
+# with status 0.
 source "$(dirname "$0")/support.bash"
 
 e2e_start_xvfb
@@ -68,6 +69,13 @@ e2e_wait_for_line "^quorvantix: mouse 0 175 0 0$" ||
   e2e_fail "the button changes after the resize differ:" "$(diff <(echo "$expected") <(mouse_changes) || true)"
 e2e_shot resized
 [ "$(e2e_count_colour "$E2E_LAST_SHOT" 0 0 639 349 000000)" -gt 0 ] || e2e_fail "the resized window shows no picture"
+
+# The window does not shrink below 640 x 480.
+xdotool windowsize "$E2E_WINDOW" 200 150
+e2e_wait_for_line "^quorvantix: picture 0 0 640 480$" ||
+  e2e_fail "the window shrunk below 640 x 480:" "$(grep picture "$E2E_WORK/stderr")"
+geometry=$(xdotool getwindowgeometry "$E2E_WINDOW" | sed -n 's/^ *Geometry: //p')
+[ "$geometry" = 640x480 ] || e2e_fail "the window is $geometry after shrinking it to 200 x 150"
 
 # Keys are logged as they are read, whichever part of the program reads them.
 expected_keys=(

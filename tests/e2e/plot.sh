@@ -26,6 +26,10 @@ line_plotted() {
   [ -z "$(tr ' ' '\n' <<<"$colours" | grep -v '^$' | grep -v '^FFFFFF$')" ]
 }
 e2e_wait_until line_plotted || e2e_fail "Y=X was not plotted: $(e2e_pixels "$E2E_LAST_SHOT" "${diagonal[@]}")"
+# The run's last steps: a key before its end would halt it rather than leave the editor.
+plotting_shown() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 384 0 623 7 FFFFFF)" -gt 40 ]; }
+run_over() { ! plotting_shown; }
+e2e_wait_until run_over || e2e_fail "the run of Y=X did not end"
 
 # Esc back to the desktop, then File (x 0..95) down to "Throwing Ex." (row 2, y 16..23).
 xdotool key Escape
@@ -56,7 +60,6 @@ face_in_flight() {
     "$(e2e_count_colour "$E2E_WORK/example.png" 52 60 148 240 FFFFFF)" ]
 }
 E2E_PATIENCE=3 e2e_wait_until face_in_flight || e2e_fail "no ball face appeared in flight"
-plotting_shown() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 384 0 623 7 FFFFFF)" -gt 40 ]; }
 plotting_shown || e2e_fail "the status text is not shown while plotting"
 
 e2e_close_window

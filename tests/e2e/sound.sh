@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Tones through SDL's disk audio driver: a plot whose equations set SOUND=440 plays
 # one short tone per step; the captured stream is a 440 Hz square wave (frequency by
-# rising zero crossings) with no gap between the tones.
+# rising zero crossings) in which every tone follows the one before without a gap.
+# The verdict does not depend on the machine's load: the tones are scheduled ahead
+# of the audio device, so a late main thread leaves no gap, and the test waits for
+# the run to end rather than for a fixed time.
 source "$(dirname "$0")/support.bash"
 
 e2e_need od awk
@@ -18,8 +21,13 @@ xdotool key End
 xdotool type --delay 20 ':sound=440'
 xdotool key Tab
 e2e_wait_for_line "^quorvantix: key 9$" || e2e_fail "the Tab that starts the plot was not read"
-# About a hundred steps of 0.5 clock ticks each: under three seconds of tones.
-sleep 4.5
+# The status text is shown while the run lasts (about 2.8 s), then the editor's.
+plotting() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 384 0 623 7 FFFFFF)" -gt 40 ]; }
+not_plotting() { ! plotting; }
+e2e_wait_until plotting || e2e_fail "the run was not shown"
+E2E_PATIENCE=60 e2e_wait_until not_plotting || e2e_fail "the run did not end"
+# The last tones are still scheduled when the run ends.
+sleep 1
 kill -TERM "$E2E_PID"
 e2e_wait_for_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "SIGTERM ended the program with status $E2E_STATUS"
@@ -43,14 +51,14 @@ result=$(od -An -v -t d2 -w2 "$E2E_WORK/sound.raw" | awk '
   END {
     close_stretch()
     if (periods < 1) { print "none"; exit }
-    printf "%.1f %d %.2f\n", periods * 44100 / span, gaps, (last - first) / 44100
+    printf "%.1f %d %.3f\n", periods * 44100 / span, gaps, (last - first) / 44100
   }')
 [ "$result" != none ] || e2e_fail "no tone was captured"
 read -r frequency gaps seconds <<<"$result"
 echo "captured: ${seconds} s of tones at ${frequency} Hz with ${gaps} silent gaps"
 awk -v f="$frequency" 'BEGIN { exit !(f > 435 && f < 445) }' || e2e_fail "the tone is at $frequency Hz, not 440"
-awk -v s="$seconds" 'BEGIN { exit !(s > 2) }' || e2e_fail "only $seconds s of tones were played"
-# About a hundred tones follow each other; a gap after each would show as dozens.
-# A rare stall of a loaded machine may still leave one or two.
-[ "$gaps" -le 2 ] || e2e_fail "the stream of tones has $gaps gaps"
+# The first pass and the steps X = 1 to 100 each play a tone of 0.5 clock ticks
+# (1211 samples): 101 tones, 2.77 s, if none is lost and none is cut short.
+awk -v s="$seconds" 'BEGIN { exit !(s > 2.7 && s < 2.85) }' || e2e_fail "the tones lasted $seconds s, not 2.77 s"
+[ "$gaps" -eq 0 ] || e2e_fail "the stream of tones has $gaps gaps"
 echo "PASS ($E2E_NAME)"

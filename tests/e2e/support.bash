@@ -69,12 +69,15 @@ e2e_start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
-# Starts the program in its own process group; arguments are extra VAR=value settings,
-# and the array E2E_ARGS holds the program's own arguments.
-E2E_ARGS=()
+# Starts the program in its own process group; arguments of the form VAR=value are
+# extra environment settings, the others go to the program.
 e2e_start_program() {
-  env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "$@" \
-    setsid "$E2E_BIN" "${E2E_ARGS[@]}" >/dev/null 2>"$E2E_WORK/stderr" &
+  local settings=() arguments=() argument
+  for argument in "$@"; do
+    if [[ $argument == [A-Z_]*=* ]]; then settings+=("$argument"); else arguments+=("$argument"); fi
+  done
+  env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "${settings[@]}" \
+    setsid "$E2E_BIN" "${arguments[@]}" >/dev/null 2>"$E2E_WORK/stderr" &
   E2E_PID=$!
 }
 
@@ -102,18 +105,33 @@ e2e_read_picture() {
 }
 
 # Waits until the window is mapped; learns its origin and the picture rectangle.
+# The picture line comes first: SDL may replace the window it mapped first while it
+# sets up the renderer, and the line is printed once the window is the final one.
 e2e_wait_for_window() {
-  E2E_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvantix$' | head -n 1) || true
-  [ -n "$E2E_WINDOW" ] || e2e_fail "the window did not appear"
   local _
-  for _ in $(seq 50); do e2e_read_picture && break; sleep 0.1; done
+  for _ in $(seq 200); do e2e_read_picture && break; sleep 0.1; done
   e2e_read_picture || e2e_fail "the program printed no picture rectangle"
+  e2e_find_window
   e2e_read_geometry
 }
 
+e2e_find_window() {
+  E2E_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvantix$' | head -n 1) || true
+  [ -n "$E2E_WINDOW" ] || e2e_fail "the window did not appear"
+}
+
 e2e_read_geometry() {
-  local X Y
-  eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW" | grep -E '^(X|Y)=')"
+  local X="" Y="" geometry _
+  for _ in $(seq 20); do
+    if geometry=$(xdotool getwindowgeometry --shell "$E2E_WINDOW" 2>/dev/null); then
+      eval "$(grep -E '^(X|Y)=' <<<"$geometry")"
+      break
+    fi
+    # The window found has gone (replaced by SDL): look again.
+    sleep 0.1
+    e2e_find_window
+  done
+  [ -n "$X" ] && [ -n "$Y" ] || e2e_fail "cannot read the window's position"
   WX=$X WY=$Y
 }
 

@@ -10,6 +10,7 @@
 #include "manuals/manual_texts.h"
 #include "manuals/viewer.h"
 #include "platform/errors.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
@@ -185,17 +186,84 @@ TEST_F(ManualViewerTest, KeptPageIsClampedToTheManual) {
   }
 }
 
-TEST_F(ManualViewerTest, ButtonUpNeverPagesAndKeysAreLeftAlone) {
+TEST_F(ManualViewerTest, ButtonUpNeverPagesAndOtherKeysAreDropped) {
   host.MoveMouse(0, 349).MoveMouse(0, 100).MoveMouse(420, 3).MoveMouse(0, 200);
   EXPECT_FALSE(Show(1));
   EXPECT_EQ(topLine, 0);
   ExpectPage(1, 0);
-  // A key typed while the manual is shown waits for the desktop.
+  // Keys typed while the manual is shown do not wait for the desktop, also those
+  // still waiting when it closes.
   host = HeadlessHost{};
   SetUp();
-  host.Key("x").MoveMouse(0, 200).MoveMouse(420, 3).PressLeft();
+  host.Key("x").Key("\t").MoveMouse(0, 200).MoveMouse(420, 3).Key("y").PressLeft().Key("z");
   EXPECT_TRUE(Show(1));
-  EXPECT_EQ(host.PendingKeys(), 1);
+  EXPECT_EQ(topLine, 0);
+  EXPECT_EQ(host.PendingKeys(), 0);
+}
+
+// The Software manual has 198 lines: its last page starts at line 158.
+TEST_F(ManualViewerTest, PagingKeysAndTheWheelMoveThePage) {
+  const std::string pageUp{'\0', kScanPageUp}, pageDown{'\0', kScanPageDown}, up{'\0', kScanUp}, down{'\0', kScanDown},
+      home{'\0', kScanHome}, end{'\0', kScanEnd};
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    int wheelNotches;  // turned after the keys, positive away from the user
+    int expectedTop;
+  };
+  const Case cases[] = {
+      {"page down", {pageDown}, 0, 40},
+      {"page down twice", {pageDown, pageDown}, 0, 80},
+      {"page down stops at the last page", {pageDown, pageDown, pageDown, pageDown, pageDown}, 0, 158},
+      {"page down and up", {pageDown, pageUp}, 0, 0},
+      {"page up at the top", {pageUp}, 0, 0},
+      {"three lines down", {down, down, down}, 0, 3},
+      {"a line down and up", {down, up}, 0, 0},
+      {"a line up at the top", {up}, 0, 0},
+      {"end", {end}, 0, 158},
+      {"a line down at the end", {end, down}, 0, 158},
+      {"end and home", {end, home}, 0, 0},
+      {"the wheel towards the user", {}, -2, 6},
+      {"the wheel away at the top", {}, 1, 0},
+      {"the wheel away from the end", {end}, 1, 155},
+      {"other keys do not page", {"x", "\r", std::string{'\0', 59}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = HeadlessHost{};
+    SetUp();
+    lastName.clear();
+    topLine = 0;
+    for (const std::string& key : c.keys) host.Key(key);
+    if (c.wheelNotches != 0) host.Wheel(c.wheelNotches);
+    EXPECT_FALSE(Show(1));
+    EXPECT_EQ(topLine, c.expectedTop);
+    ExpectPage(1, c.expectedTop);
+  }
+}
+
+// Esc leaves as [HERE] does: the page is kept for the next opening, and keys typed
+// after it are dropped with the manual.
+TEST_F(ManualViewerTest, EscClosesTheManualAndKeepsItsPage) {
+  host.ExtendedKey(kScanPageDown).Key("\x1b").Key("a");
+  EXPECT_TRUE(Show(1));
+  EXPECT_EQ(lastName, "Software.qvm");
+  EXPECT_EQ(topLine, 40);
+  EXPECT_EQ(host.PendingKeys(), 0);
+  EXPECT_FALSE(Show(1));  // opened again: the same page
+  ExpectPage(1, 40);
+}
+
+// The fault this mends: Esc typed in a manual waited in the keyboard buffer, and
+// once [HERE] had been clicked it opened the equation editor on the desktop.
+TEST_F(ManualViewerTest, EscInAManualDoesNotOpenTheEditorAfterwards) {
+  host.Key("a");
+  testing::ChooseMenuItem(host, kManualsMenu, 1);
+  host.Key("\x1b").Wait(0.1).Click(420, 3).Wait(0.5);
+  RunProgram();
+  EXPECT_EQ(manualMemory.lastManualName, "Software.qvm");
+  EXPECT_TRUE(TextRow(1).starts_with(" File        Edit")) << TextRow(1);
+  EXPECT_EQ(CountPixels(0, 301, 639, 349, 11), 0);  // no editor frame
 }
 
 TEST_F(ManualViewerTest, NumberWithoutManualIsSubscriptOutOfRange) {

@@ -283,7 +283,7 @@ TEST_F(PlotRunTest, PointsFarOffTheScreenDrawNothingAndRaiseNothing) {
 
 TEST_F(PlotRunTest, TheConstantsLineIsEvaluatedOncePerRun) {
   OpenEditorWith(host, "!a=a+1\rY=X");
-  host.Key("\t").Wait(0.5).Key("\t").Wait(0.5);
+  host.Key("\t").Wait(3).Key("\t").Wait(3);
   RunProgram();
   EXPECT_EQ(ValueOf("A"), 2.0f);
   EXPECT_EQ(plotRun.constantsLine, "a=a+1\r");
@@ -293,9 +293,9 @@ TEST_F(PlotRunTest, TheConstantsLineIsEvaluatedOncePerRun) {
 
 TEST_F(PlotRunTest, ARemovedConstantsLineIsNoLongerEvaluated) {
   OpenEditorWith(host, "!a=a+1\rY=X");
-  host.Key("\t").Wait(0.5);
+  host.Key("\t").Wait(3);
   for (int i = 0; i < 7; ++i) host.ExtendedKey(kScanDelete);  // "!a=a+1" and its carriage return
-  host.Key("\t").Wait(0.5);
+  host.Key("\t").Wait(3);
   RunProgram();
   EXPECT_EQ(language.equationLines, "Y=X\r");
   EXPECT_EQ(ValueOf("A"), 1.0f);
@@ -314,6 +314,64 @@ TEST_F(PlotRunTest, TimeKeepsCountingUpAcrossMidnight) {
   EXPECT_LT(Value(kSlotT), 2.1f);
   EXPECT_GT(Value(kSlotX), 100.0f);
   EXPECT_TRUE(EditorOpen());
+}
+
+// The run's pace: 101 steps of X (1 to 101) take 101 periods of the virtual clock,
+// slept rather than spun; 0 is no limit. A records T at the last step.
+TEST_F(PlotRunTest, TheAnimationMakesAtMostTheSetNumberOfStepsASecond) {
+  struct Case {
+    int stepsPerSecond;
+    double seconds;  // the run from its first step to its last
+  };
+  const Case cases[] = {{kDefaultStepsPerSecond, 2.5}, {10, 10.0}, {1000, 0.1}, {0, 0.1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stepsPerSecond << " steps a second");
+    TearDown();
+    SetUp();
+    plotRun.stepsPerSecond = c.stepsPerSecond;
+    OpenEditorWith(host, "Y=X : A=T");
+    host.Key("\t").Wait(12);
+    const double sleptBefore = host.SleptSeconds();
+    RunProgram();
+    const double slept = host.SleptSeconds() - sleptBefore;
+    EXPECT_EQ(Value(kSlotX), 101.0f);
+    EXPECT_TRUE(EditorOpen());
+    // T follows the clock in ticks of 1/18.2 s.
+    EXPECT_NEAR(ValueOf("A"), c.seconds, 0.12);
+    if (c.stepsPerSecond == 0) {
+      EXPECT_EQ(slept, 0.0);
+    } else {
+      EXPECT_NEAR(slept, 101.0 / c.stepsPerSecond, 0.11);
+    }
+  }
+}
+
+// A second after Tab the default pace has made about 40 steps; the space bar then
+// halts the run and is not typed into the editor.
+TEST_F(PlotRunTest, ASpaceOneSecondAfterTabHaltsThePacedRunHalfway) {
+  host.Key("a").Key("a").Key("\t").Wait(1).Key(" ").Wait(1);
+  RunProgram();
+  EXPECT_NEAR(Value(kSlotX), 40.0f, 2.0f);
+  EXPECT_EQ(language.equationLines, "Y=X\r");
+  EXPECT_TRUE(EditorOpen());
+}
+
+// A tone lasts longer than a step, so with a tone at every step the tones set the
+// pace: each starts when the one before has ended, without a gap.
+TEST_F(PlotRunTest, TonesAtEveryStepFollowEachOtherWithoutGaps) {
+  OpenEditorWith(host, "Y=X : sound=440");
+  host.Key("\t").Wait(5);
+  RunProgram();
+  const std::vector<HeadlessHost::Tone>& tones = host.Tones();
+  // SOUND is sounded at the next operator, so the last step's tone waits for the
+  // next run: the first pass and the steps X = 1 .. 100 play theirs.
+  ASSERT_EQ(tones.size(), 101u);
+  for (std::size_t i = 1; i < tones.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "tone " << i);
+    const double previousEnd = tones[i - 1].startSeconds + tones[i - 1].durationSeconds;
+    EXPECT_GE(tones[i].startSeconds, previousEnd);
+    EXPECT_LT(tones[i].startSeconds - previousEnd, 0.0015);  // one poll of the virtual clock
+  }
 }
 
 // PlotLineEnd on its own: the point mapping, and lines and graphs without memory.

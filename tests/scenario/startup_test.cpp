@@ -140,9 +140,11 @@ TEST_F(StartUpTest, ModelStartsWithGraphOAndTheDefaultEquation) {
 TEST_F(StartUpTest, SetUpScreenWaitsForAKey) {
   RunProgram();  // no key: the script ends at the completion prompt
   EXPECT_TRUE(mainLoop.pendingKey.empty());
-  // The four cyan lines on rows 16 to 22, and the progress line turned into the prompt.
+  // The four cyan lines on rows 16 to 22; the progress line on row 3 is blanked and
+  // the prompt stands on row 25.
   for (int row : {16, 18, 20, 22}) EXPECT_GT(testing::CountPixels(0, row * 8 - 8, 639, row * 8 - 1, 11), 0) << row;
-  EXPECT_GT(testing::CountPixels(0, 16, 639, 23, 15), 0);  // "Setting up ..." stays
+  EXPECT_EQ(testing::CountPixels(0, 16, 639, 23, 0), 640 * 8);
+  EXPECT_GT(testing::CountPixels(0, 192, 639, 199, 15), 0);
   // The product name enlarged in its box.
   EXPECT_GT(testing::CountPixels(40, 40, 550, 100, 15), 1000);
   SaveScreen("-setup");
@@ -163,13 +165,15 @@ TEST_F(StartUpTest, SetUpScreenAndDesktopShowTheirLinesOnTheirRows) {
        false,
        {{1, ""},
         {2, ""},
-        {3, "Setting up Quorvantix Version 1.01 . . ."},
+        {3, ""},
         {16, "    The Ultimate Math and Science Tool from Veltrane Labs!"},
         {17, ""},
         {18, "    For Teachers, Students, Researchers and Hobbyists."},
         {20, "    3D Analysis, Simulations, Multiple Graphs, Real Data Measurement..."},
         {22, "    See On-Line Manuals for more Information."},
-        {23, ""}}},
+        {23, ""},
+        {25, "    Press any key to begin."},
+        {26, ""}}},
       {"desktop",
        true,
        {{40, "          Press Esc key to enter and plot equations."},
@@ -194,6 +198,33 @@ TEST_F(StartUpTest, EscAtThePromptOnlyContinues) {
   // The hint lines on rows 40 and 41.
   EXPECT_GT(testing::CountPixels(0, 312, 639, 319, 15), 0);
   EXPECT_GT(testing::CountPixels(0, 320, 639, 327, 15), 0);
+}
+
+// A click of either button continues as a key does. The click is over before the
+// desktop reads the mouse: pressed on graph O's origin and released elsewhere, it
+// does not move the graph.
+TEST_F(StartUpTest, AClickAtThePromptContinuesAndActsOnNothing) {
+  struct Case {
+    const char* name;
+    bool right;
+  };
+  for (const Case& c : {Case{"left button", false}, Case{"right button", true}}) {
+    SCOPED_TRACE(c.name);
+    host = HeadlessHost{};
+    SetUp();
+    host.MoveMouse(100, 225);
+    if (c.right) {
+      host.PressRight().MoveMouse(200, 150).ReleaseRight();
+    } else {
+      host.PressLeft().MoveMouse(200, 150).ReleaseLeft();
+    }
+    RunProgram();
+    EXPECT_EQ(menus.menuTable[1][0], " File       ");
+    EXPECT_EQ(testing::TextRow(40), "          Press Esc key to enter and plot equations.");
+    EXPECT_EQ(desktop.graphs[0].originX, 100);
+    EXPECT_EQ(desktop.graphs[0].originY, 225);
+    EXPECT_TRUE(mainLoop.pendingKey.empty());
+  }
 }
 
 TEST_F(StartUpTest, WithoutAMouseYesEndsAndNoGoesOn) {

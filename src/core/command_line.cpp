@@ -1,0 +1,88 @@
+// The options in the usual GNU form; anything not understood is an error for the
+// caller to report, so that a mistyped option never starts the program.
+#include "core/command_line.h"
+
+#include <charconv>
+
+namespace quorvantix {
+
+namespace {
+
+constexpr std::string_view kStepsOption = "--steps-per-second";
+
+// A whole number in 0..kMaxStepsPerSecond written with digits only, or -1.
+int ParseSteps(std::string_view text) {
+  if (text.empty() || text.size() > 4) return -1;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+  }
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value <= kMaxStepsPerSecond ? value : -1;
+}
+
+CommandLine Failure(std::string error) {
+  CommandLine result;
+  result.action = CommandLine::Action::Fail;
+  result.error = std::move(error);
+  return result;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+  CommandLine result;
+  bool optionsEnded = false;
+  bool fileNamed = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+      if (fileNamed) return Failure("unexpected argument '" + std::string(argument) + "': one desktop file at most");
+      result.desktopFile = std::string(argument);
+      fileNamed = true;
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
+      result.action = CommandLine::Action::ShowHelp;
+      return result;
+    }
+    if (argument == kStepsOption || argument.starts_with(std::string(kStepsOption) + "=")) {
+      std::string_view value;
+      if (argument.size() > kStepsOption.size()) {
+        value = argument.substr(kStepsOption.size() + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return Failure("option " + std::string(kStepsOption) + " needs a number from 0 to 1000");
+      }
+      const int steps = ParseSteps(value);
+      if (steps < 0) {
+        return Failure("option " + std::string(kStepsOption) + " needs a number from 0 to 1000, not '" +
+                       std::string(value) + "'");
+      }
+      result.stepsPerSecond = steps;
+      continue;
+    }
+    return Failure("unknown option '" + std::string(argument) + "'");
+  }
+  return result;
+}
+
+std::string CommandLineHelp() {
+  return "Usage: quorvantix [OPTION]... [FILE]\n"
+         "Quorvantix, the interactive graphing and simulation tool. FILE is a desktop\n"
+         "saved with F2, opened after the set-up screen.\n"
+         "\n"
+         "  --steps-per-second N  animate plots at most N steps a second, 1 to 1000\n"
+         "                        (default 40); 0 plots as fast as the machine allows\n"
+         "  -h, --help            show this help and exit\n"
+         "\n"
+         "Exit status: 0 when the program ends normally, 1 when it cannot open its\n"
+         "window, 2 for a mistake on the command line.\n";
+}
+
+}  // namespace quorvantix

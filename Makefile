@@ -19,7 +19,8 @@ test: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-bench: deps
+bench:
+	@scripts/install-deps bench
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default
 	@for b in build/*_bench; do $$b; done

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -54,6 +57,50 @@ inline int LogicalFromWindow(int windowPosition, int windowSize, int outputSize,
   const double logical = std::floor((output - pictureStart) * logicalSize / pictureSize);
   return static_cast<int>(std::clamp(logical, 0.0, static_cast<double>(logicalSize - 1)));
 }
+
+// Nearest-neighbour scaling along one axis: for each of the picture's pixels, the
+// screen pixel under its centre; the pointer mapping gives the same one for it.
+inline std::vector<int> ScreenPixelsOfPicture(int pictureSize, int screenSize) {
+  std::vector<int> pixels(static_cast<std::size_t>(std::max(pictureSize, 0)));
+  for (int i = 0; i < pictureSize; ++i) {
+    pixels[static_cast<std::size_t>(i)] = static_cast<int>((2LL * i + 1) * screenSize / (2LL * pictureSize));
+  }
+  return pixels;
+}
+
+// Local wall-clock seconds since midnight from system clock readings. The calendar
+// is asked once a minute: a reading is the local time at the minute's start plus
+// the system clock's advance since, so midnight, a change to or from summer time
+// and a clock set by hand all show within the minute, or at once when the clock
+// steps outside it.
+class LocalClock {
+ public:
+  double SecondsSinceMidnight(std::chrono::system_clock::time_point now) {
+    if (now < validFrom_ || now >= validUntil_) Recompute(now);
+    return fromSeconds_ + std::chrono::duration<double>(now - validFrom_).count();
+  }
+
+ private:
+  void Recompute(std::chrono::system_clock::time_point now) {
+    std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    // to_time_t may round; the reckoning starts at the whole second before.
+    if (std::chrono::system_clock::from_time_t(whole) > now) --whole;
+    validFrom_ = std::chrono::system_clock::from_time_t(whole);
+    std::tm local{};
+    if (localtime_r(&whole, &local) == nullptr) {
+      fromSeconds_ = 0.0;
+      validUntil_ = validFrom_;
+      return;
+    }
+    fromSeconds_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    // A leap second (tm_sec 60) asks again at every reading while it lasts.
+    validUntil_ = validFrom_ + std::chrono::seconds(std::max(60 - local.tm_sec, 0));
+  }
+
+  std::chrono::system_clock::time_point validFrom_{};
+  std::chrono::system_clock::time_point validUntil_{};
+  double fromSeconds_ = 0.0;  // local seconds since midnight at validFrom_
+};
 
 // Unicode of each code page 437 code; 0 has no character, 1..31 and 127 are the
 // graphics characters the PC showed for those codes.

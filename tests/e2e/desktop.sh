@@ -2,26 +2,30 @@
 # The real program in a real window: the set-up screen, a key, the desktop's axes,
 # a menu opened by pressing on its title and closed by releasing away from it (the
 # screen comes back exactly), and the close button ending the program with status 0.
+# Once for each way of drawing the window: its own surface (chosen here, where
+# OpenGL is drawn by the processor), and the software and OpenGL renderers.
 source "$(dirname "$0")/support.bash"
 
 e2e_start_xvfb
-e2e_start_program
-e2e_wait_for_window
 
-e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen with its cyan rows did not appear"
-[ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 3) FFFFFF)" -gt 40 ] ||
-  e2e_fail "the progress line on row 3 is missing"
+check_desktop() {
+  e2e_start_program "$@"
+  e2e_wait_for_window
 
-xdotool key space
+  e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen with its cyan rows did not appear"
+  [ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 3) FFFFFF)" -gt 40 ] ||
+    e2e_fail "the progress line on row 3 is missing"
 
-# Graph O: the X axis along y 225 from x 100 to 450, the Y axis along x 100 from y 25 to 225.
-axis_points=()
-for x in 100 150 200 250 300 350 400 449; do axis_points+=("$x" 225); done
-for y in 26 75 125 175 224; do axis_points+=(100 "$y"); done
-axes_drawn() {
-  local colours
-  colours=$(e2e_pixels "$E2E_LAST_SHOT" "${axis_points[@]}")
-  [ -z "$(tr ' ' '\n' <<<"$colours" | grep -v '^$' | grep -v '^FFFFFF$')" ]
+  xdotool key space
+
+  # Graph O: the X axis along y 225 from x 100 to 450, the Y axis along x 100 from y 25 to 225.
+  axis_points=()
+  for x in 100 150 200 250 300 350 400 449; do axis_points+=("$x" 225); done
+  for y in 26 75 125 175 224; do axis_points+=(100 "$y"); done
+  axes_drawn() {
+    local colours
+    colours=$(e2e_pixels "$E2E_LAST_SHOT" "${axis_points[@]}")
+    [ -z "$(tr ' ' '\n' <<<"$colours" | grep -v '^$' | grep -v '^FFFFFF$')" ]
 }
 e2e_wait_until axes_drawn ||
   e2e_fail "the axes of graph O are not white: $(e2e_pixels "$E2E_LAST_SHOT" "${axis_points[@]}")"
@@ -59,4 +63,9 @@ E2E_PATIENCE=5 e2e_wait_until screen_restored ||
 e2e_close_window
 e2e_wait_for_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "closing the window ended the program with status $E2E_STATUS"
+}
+
+for renderer in "" SDL_RENDER_DRIVER=software SDL_RENDER_DRIVER=opengl; do
+  check_desktop $renderer
+done
 echo "PASS ($E2E_NAME)"

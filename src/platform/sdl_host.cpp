@@ -236,7 +236,7 @@ class SdlHost final : public Host {
   SDL_Texture* texture_ = nullptr;
   bool drawsToSurface_ = false;
   std::array<Uint32, 16> surfaceColours_{};
-  std::vector<int> sourceColumn_;    // per picture column, the screen column it shows
+  std::vector<int> columnRepeats_;   // per screen column, how many picture columns show it
   std::vector<int> firstOutputRow_;  // per screen row and one past, its first picture row
   std::vector<std::uint8_t> shown_;  // the screen as last presented
   SDL_AudioDeviceID audio_ = 0;
@@ -633,7 +633,10 @@ void SdlHost::UpdatePicture() {
   const bool moved = picture.x != picture_.x || picture.y != picture_.y || picture.width != picture_.width ||
                      picture.height != picture_.height;
   picture_ = picture;
-  sourceColumn_ = ScreenPixelsOfPicture(picture_.width, kScreenWidth);
+  columnRepeats_.assign(kScreenWidth, 0);
+  for (const int column : ScreenPixelsOfPicture(picture_.width, kScreenWidth)) {
+    ++columnRepeats_[static_cast<std::size_t>(column)];
+  }
   // Per screen row, the first picture row that shows it or a later row.
   const std::vector<int> sourceRow = ScreenPixelsOfPicture(picture_.height, kScreenHeight);
   firstOutputRow_.assign(kScreenHeight + 1, picture_.height);
@@ -735,7 +738,18 @@ void SdlHost::PresentToSurface(bool whole) {
   // The surface is made anew after the window's size changes.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  if (whole) SDL_FillRect(surface, nullptr, surfaceColours_[0]);
+  if (whole) {
+    // The bands beside or above and below the picture.
+    const SDL_Rect bands[] = {
+        {0, 0, surface->w, picture_.y},
+        {0, picture_.y + picture_.height, surface->w, surface->h - picture_.y - picture_.height},
+        {0, picture_.y, picture_.x, picture_.height},
+        {picture_.x + picture_.width, picture_.y, surface->w - picture_.x - picture_.width, picture_.height},
+    };
+    for (const SDL_Rect& band : bands) {
+      if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, surfaceColours_[0]);
+    }
+  }
   std::vector<SDL_Rect> rects;
   ForEachChangedRun(whole, [&](int first, int last) {
     ScaleRows(surface, first, last);
@@ -764,8 +778,10 @@ void SdlHost::ScaleRows(SDL_Surface* surface, int first, int last) {
     const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(y * kScreenWidth)];
     auto* row =
         reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(picture_.y + top) * surface->pitch) + picture_.x;
-    for (int x = 0; x < picture_.width; ++x) {
-      row[x] = surfaceColours_[source[sourceColumn_[static_cast<std::size_t>(x)]] & 0x0F];
+    Uint32* out = row;
+    for (std::size_t x = 0; x < kScreenWidth; ++x) {
+      const Uint32 colour = surfaceColours_[source[x] & 0x0F];
+      for (int k = columnRepeats_[x]; k > 0; --k) *out++ = colour;
     }
     for (int copy = top + 1; copy < bottom; ++copy) {
       std::memcpy(pixels + static_cast<std::ptrdiff_t>(picture_.y + copy) * surface->pitch +

@@ -344,17 +344,19 @@ std::uint32_t lastPlanStamp = 0;
 
 float* StackEntry(int index) { return &evaluator.valueStack[Index(index)]; }
 
-// x^2 exactly as std::pow gives it. The power function is not always correctly
-// rounded: where the exact square lies close to halfway between two floats it may
-// round the other way, while the product always rounds to the nearer one. The
-// product is taken only where the square is clear of halfway by more than 1/64 of
-// half a unit in the last place; over every float, the power function's results
-// that differ from the product all lie within 0.0034 of halfway.
-float Square(float x) {
+// x^2 exactly as std::pow(x, two) gives it, two being 2. The power function is not
+// always correctly rounded: where the exact square lies close to halfway between
+// two floats it may round the other way, while the product always rounds to the
+// nearer one. The product is taken only where the square is clear of halfway by
+// more than 1/64 of half a unit in the last place; over every float, the power
+// function's results that differ from the product all lie within 0.0034 of
+// halfway. The exponent comes from the plan, so the compiler cannot turn the
+// power function itself into the product.
+float Square(float x, float two) {
   const float product = x * x;
   if (!(std::fabs(product) >= std::numeric_limits<float>::min() &&
         std::fabs(product) <= std::numeric_limits<float>::max())) {
-    return std::pow(x, 2.0f);
+    return std::pow(x, two);
   }
   const std::uint64_t mantissa = (std::bit_cast<std::uint32_t>(x) & 0x7FFFFFu) | 0x800000u;
   const std::uint64_t exact = mantissa * mantissa;   // 47 or 48 significant bits
@@ -362,7 +364,7 @@ float Square(float x) {
   const std::uint64_t rest = exact & ((std::uint64_t{1} << dropped) - 1);
   const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
   const std::uint64_t fromHalfway = rest > half ? rest - half : half - rest;
-  return fromHalfway > half / 64 ? product : std::pow(x, 2.0f);
+  return fromHalfway > half / 64 ? product : std::pow(x, two);
 }
 
 bool Finite(float value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
@@ -748,7 +750,7 @@ void RunPlan(const Plan& run) {
         value = std::pow(left, right);
         break;
       }
-      case StepKind::Square: value = Square(*step->left); break;
+      case StepKind::Square: value = Square(*step->left, *step->right); break;
       case StepKind::Negate: *step->result = -*step->left; continue;
       case StepKind::Sin: {
         const float argument = *step->right * language.angleFactor;
@@ -805,9 +807,9 @@ void RunPlan(const Plan& run) {
   }
 }
 
-}  // namespace
+enum class PlanUse { Plan, WalkOnly };
 
-void EvaluateTokens() {
+void Evaluate(PlanUse use) {
   EmptyStacks();
   evaluator.lineCounter = 0;
   evaluator.evaluating = 1;
@@ -816,7 +818,9 @@ void EvaluateTokens() {
     // The plan goes as far as it can; the walk takes the rest, if any. The index is
     // shared: the error trap moves it to the last token to end the pass.
     evaluator.tokenIndex = 0;
-    if (const Plan* current = CurrentPlan(count)) RunPlan(*current);
+    if (use == PlanUse::Plan) {
+      if (const Plan* current = CurrentPlan(count)) RunPlan(*current);
+    }
     for (++evaluator.tokenIndex; evaluator.tokenIndex <= count; ++evaluator.tokenIndex) {
       EvaluateToken(evaluator.tokenIndex, count);
     }
@@ -826,6 +830,12 @@ void EvaluateTokens() {
   }
   evaluator.evaluating = 0;
 }
+
+}  // namespace
+
+void EvaluateTokens() { Evaluate(PlanUse::Plan); }
+
+void EvaluateTokensByWalking() { Evaluate(PlanUse::WalkOnly); }
 
 bool TokensFitStacks(const TokenList& tokens) {
   const int count = std::clamp(static_cast<int>(tokens.count), 0, kMaxTokens);

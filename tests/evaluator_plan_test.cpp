@@ -1,9 +1,11 @@
-// The evaluator against a frozen copy of the one it replaced: generated texts and
-// raw token lists, run pass after pass from the same state by both, must leave
-// every variable, the evaluator's shared state, the plot state, the screen, the
-// tones and bells and the errors bit for bit the same.
+// The evaluator's compiled plan against the token walk that defines it: generated
+// texts and raw token lists, run pass after pass from the same state both ways,
+// must leave every variable, the evaluator's shared state, the plot state, the
+// screen, the tones and bells and the errors bit for bit the same.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -18,7 +20,6 @@
 #include "platform/errors.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
-#include "support/reference_evaluator.h"
 #include "support/scenario.h"
 #include "ui/menu_bar.h"
 
@@ -203,7 +204,7 @@ void SetVariables(std::mt19937& random) {
   if (random() % 4 != 0) language.variableValues[kSlotSound] = 0;
 }
 
-class EvaluatorDifferentialTest : public testing::ProgramTest {
+class EvaluatorPlanTest : public testing::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -227,20 +228,20 @@ class EvaluatorDifferentialTest : public testing::ProgramTest {
       if (screen.cursorRow > 38) LocateCursor(30, 1);
       ClearLastErrorRaised();
       const World before = Capture(host);
-      const std::string referenceEnding = RunPass(testing::ReferenceEvaluateTokens);
-      World reference = Capture(host);
-      reference.ending = referenceEnding;
+      const std::string walkEnding = RunPass(EvaluateTokensByWalking);
+      World walk = Capture(host);
+      walk.ending = walkEnding;
       Restore(before, host);
       const std::string ending = RunPass(EvaluateTokens);
       World ours = Capture(host);
       ours.ending = ending;
-      const std::string differences = Differences(reference, ours);
+      const std::string differences = Differences(walk, ours);
       ASSERT_TRUE(differences.empty()) << label << ", pass " << pass << ": " << differences;
     }
   }
 };
 
-TEST_F(EvaluatorDifferentialTest, GeneratedTextsGiveTheSameResultsAsBefore) {
+TEST_F(EvaluatorPlanTest, GeneratedTextsGiveTheSameResultsBothWays) {
   std::mt19937 random(11u);
   for (int round = 0; round < 6000; ++round) {
     const std::string text = round % 3 == 2 ? SoupText(random) : StructuredText(random);
@@ -258,12 +259,57 @@ TEST_F(EvaluatorDifferentialTest, GeneratedTextsGiveTheSameResultsAsBefore) {
   }
 }
 
-TEST_F(EvaluatorDifferentialTest, RawTokenListsGiveTheSameResultsAsBefore) {
+TEST_F(EvaluatorPlanTest, RawTokenListsGiveTheSameResultsBothWays) {
   std::mt19937 random(12u);
   for (int round = 0; round < 3000; ++round) {
     RawTokens(random);
     Compare(random, "raw round " + std::to_string(round), 2);
     if (HasFatalFailure()) return;
+  }
+}
+
+// The plan squares with a product where that rounds as the power function does;
+// over all floats it is so wherever the exact square lies clear of halfway
+// between two floats. Values close to halfway (where the power function rounds
+// the other way), squares too small to be normal, and random values of every
+// magnitude must give what the walk gives, the power function's result.
+TEST_F(EvaluatorPlanTest, SquaresAsThePowerFunctionDoes) {
+  ParseEquations("Y=X^2\r");
+  ASSERT_GT(language.tokens.count, 0);
+  std::vector<float> values = {0x1.00d13ap+0f,
+                               0x1.015d72p+0f,
+                               0x1.01fd3ep+0f,
+                               -0x1.fed81cp+63f,
+                               -0x1.ff64ep+63f,
+                               0x1.8p-74f,
+                               0x1.4p-73f,
+                               0x1.84f7c6p-71f,
+                               1.0f,
+                               -3.0f,
+                               0.1f,
+                               1e-30f,
+                               0.0f,
+                               -0.0f,
+                               1e19f};
+  std::mt19937 random(13u);
+  for (int i = 0; i < 200000; ++i) {
+    // Any sign and mantissa, exponents whose squares stay finite.
+    const std::uint32_t bits = (random() & 0x807FFFFFu) | ((64u + static_cast<std::uint32_t>(random() % 127)) << 23);
+    values.push_back(std::bit_cast<float>(bits));
+  }
+  volatile float two = 2.0f;  // a constant exponent would let the compiler multiply instead
+  for (const float x : values) {
+    const auto square = [&](void (*evaluate)()) {
+      language.variableValues[kSlotX] = x;
+      evaluator.lineGraph = 0;
+      evaluate();
+      return std::bit_cast<std::uint32_t>(language.variableValues[kSlotY]);
+    };
+    const std::uint32_t walked = square(EvaluateTokensByWalking);
+    ASSERT_EQ(square(EvaluateTokens), walked) << std::hexfloat << x;
+    if (std::isfinite(std::pow(x, two))) {
+      ASSERT_EQ(walked, std::bit_cast<std::uint32_t>(std::pow(x, two)));
+    }
   }
 }
 

@@ -299,6 +299,7 @@ enum class StepKind : std::uint8_t {
   AssignTime,   // an assignment to T: also moves the time origin
   LineEnd,
   HandOver,
+  Finish,  // the last token done, the stacks empty
 };
 
 // One step. Operands are addresses: of a constant of the plan, of a variable, or
@@ -386,10 +387,10 @@ class PlanBuilder {
       Label(i);
       if (reachable_) Token(i);
     }
-    if (reachable_) HandOver(count_ + 1);
+    if (reachable_) Finish();
     // Jumps past the last line end arrive with empty stacks.
     Label(count_ + 1);
-    if (reachable_) HandOver(count_ + 1);
+    if (reachable_) Finish();
     return !constantsFull_;
   }
 
@@ -467,6 +468,17 @@ class PlanBuilder {
     step.token = static_cast<std::int16_t>(token);
     plan_.steps.push_back(step);
     return plan_.steps.back();
+  }
+
+  // The end of the tokens: with the stacks empty, as after a line end, nothing is
+  // left to write; otherwise the walk writes them.
+  void Finish() {
+    if (valuePointer_ == 0 && operatorPointer_ == 0 && values_[0] == zero_ && values_[1] == StackEntry(1)) {
+      Add(StepKind::Finish, count_);
+      reachable_ = false;
+    } else {
+      HandOver(count_ + 1);
+    }
   }
 
   // Hands the rest of this way through the tokens to the walk.
@@ -800,6 +812,10 @@ void RunPlan(const Plan& run) {
         }
         continue;
       case StepKind::HandOver: return Resume(run.snapshots[Index(step->next)]);
+      case StepKind::Finish:
+        evaluator.valueStack[0] = 0.0f;
+        evaluator.tokenIndex = step->token;
+        return;
     }
     // Arithmetic: a result that single precision cannot hold is the walk's to report.
     if (!Finite(value)) return Resume(run.snapshots[Index(step->next)]);

@@ -40,7 +40,11 @@ test: deps
 bench: deps-bench
 	@cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build --preset default
-	@for b in build/*_bench; do $$b; done
+	@# The frame benchmark needs a display; without one it gets a virtual one.
+	@for b in build/*_bench; do \
+	  if [ "$$b" = build/present_bench ] && [ -z "$$DISPLAY" ]; then \
+	    xvfb-run -a -s "-screen 0 1280x960x24 -nolisten tcp" $$b; else $$b; fi; \
+	done
 
 clean:
 	rm -rf build build-asan build-web

@@ -1,5 +1,6 @@
 // The cost of one animation step of the throwing example: an evaluation pass over
-// its tokens and the ball face moved by two exclusive-or puts.
+// its tokens and the ball face moved by two exclusive-or puts; and whole plot runs
+// of both examples, unpaced on the headless host, in steps per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,15 +17,19 @@
 namespace quorvantix {
 namespace {
 
-void ThrowingExampleStep(benchmark::State& state) {
+void StartProgram(HeadlessHost& host) {
   ResetProgramState();
-  HeadlessHost host;
   InstallHost(&host);
   host.Key("a");
   try {
     StartUp();  // builds the images, then idles on the desktop until the script ends
   } catch (const ScriptEnded&) {
   }
+}
+
+void ThrowingExampleStep(benchmark::State& state) {
+  HeadlessHost host;
+  StartProgram(host);
   LoadThrowingExample();
   ParseEquations(language.equationLines + '\r');
   plotRun.animating = 1;
@@ -40,6 +45,29 @@ void ThrowingExampleStep(benchmark::State& state) {
   InstallHost(nullptr);
 }
 BENCHMARK(ThrowingExampleStep);
+
+// Whole plot runs from the editor: Tab plots, and a key halts the run after
+// `seconds` of the host's clock, which each step's poll advances by a millisecond.
+// The counter is steps per second of real time.
+template <void (*Load)()>
+void PlotRun(benchmark::State& state) {
+  HeadlessHost host;
+  StartProgram(host);
+  Load();
+  host.SetSettlePolls(1L << 40);
+  constexpr double kSeconds = 10.0;
+  long steps = 0;
+  for (auto _ : state) {
+    host.Key("\t").Wait(kSeconds).Key(" ").Key("\x1b");
+    const long before = host.Polls();
+    RunPlot();
+    steps += host.Polls() - before;
+  }
+  state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  InstallHost(nullptr);
+}
+BENCHMARK(PlotRun<LoadThrowingExample>)->Name("PlotRun/ThrowingExample")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlotRun<LoadMultiGraphExample>)->Name("PlotRun/3DExample")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvantix

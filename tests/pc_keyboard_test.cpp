@@ -9,8 +9,8 @@
 namespace quorvantix {
 namespace {
 
-KeyPress Press(KeyboardKey key) {
-  KeyPress press;
+KeyStroke Press(KeyboardKey key) {
+  KeyStroke press;
   press.key = key;
   return press;
 }
@@ -20,21 +20,21 @@ std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(
 TEST(PcKeyboardTest, KeysWithoutCharacters) {
   struct Case {
     const char* name;
-    KeyPress press;
+    KeyStroke press;
     std::string expected;
   };
-  KeyPress shiftTab = Press(KeyboardKey::Tab);
+  KeyStroke shiftTab = Press(KeyboardKey::Tab);
   shiftTab.shift = true;
-  KeyPress ctrlA = Press(KeyboardKey::Other);
+  KeyStroke ctrlA = Press(KeyboardKey::Other);
   ctrlA.letter = 'a';
   ctrlA.ctrl = true;
-  KeyPress ctrlZ = ctrlA;
+  KeyStroke ctrlZ = ctrlA;
   ctrlZ.letter = 'z';
-  KeyPress ctrlAltA = ctrlA;
+  KeyStroke ctrlAltA = ctrlA;
   ctrlAltA.alt = true;
-  KeyPress plainA = ctrlA;
+  KeyStroke plainA = ctrlA;
   plainA.ctrl = false;
-  KeyPress ctrlF1 = Press(KeyboardKey::F1);
+  KeyStroke ctrlF1 = Press(KeyboardKey::F1);
   ctrlF1.ctrl = true;
   const Case cases[] = {
       {"Enter", Press(KeyboardKey::Enter), "\r"},
@@ -94,7 +94,7 @@ TEST(PcKeyboardTest, KeypadKeysAreDigitsOrCursorKeys) {
     SCOPED_TRACE(static_cast<int>(c.key));
     EXPECT_TRUE(IsKeypadNumberKey(c.key));
     PcKeyboard keyboard;
-    KeyPress press = Press(c.key);
+    KeyStroke press = Press(c.key);
     EXPECT_EQ(keyboard.KeyDown(press).key, c.withoutText);
     press.typesText = true;
     EXPECT_EQ(keyboard.KeyDown(press).key, "");
@@ -119,7 +119,7 @@ TEST(PcKeyboardTest, AltKeypadCodes) {
     SCOPED_TRACE(c.expected);
     PcKeyboard keyboard;
     for (int digit : c.digits) {
-      KeyPress press = Press(static_cast<KeyboardKey>(static_cast<int>(KeyboardKey::Keypad0) + digit));
+      KeyStroke press = Press(static_cast<KeyboardKey>(static_cast<int>(KeyboardKey::Keypad0) + digit));
       press.alt = true;
       press.leftAlt = c.alt == KeyboardKey::LeftAlt;
       press.typesText = digit % 2 == 0;  // NumLock does not matter
@@ -137,7 +137,7 @@ TEST(PcKeyboardTest, FocusLostOrCancelDropsAHalfTypedCode) {
   for (bool focusLost : {true, false}) {
     SCOPED_TRACE(focusLost ? "focus lost" : "cancelled");
     PcKeyboard keyboard;
-    KeyPress press = Press(KeyboardKey::Keypad6);
+    KeyStroke press = Press(KeyboardKey::Keypad6);
     press.alt = press.leftAlt = true;
     keyboard.KeyDown(press);
     if (focusLost) {
@@ -153,13 +153,13 @@ TEST(PcKeyboardTest, FocusLostOrCancelDropsAHalfTypedCode) {
 TEST(PcKeyboardTest, TextIsCodePage437ButNotWithLeftAlt) {
   PcKeyboard keyboard;
   EXPECT_EQ(keyboard.Text("a\xC3\xA9\xE2\x82\xAC"), "a\x82");  // the euro sign has no code
-  KeyPress leftAltX = Press(KeyboardKey::Other);
+  KeyStroke leftAltX = Press(KeyboardKey::Other);
   leftAltX.alt = leftAltX.leftAlt = true;
   keyboard.KeyDown(leftAltX);
   EXPECT_EQ(keyboard.Text("x"), "");
   EXPECT_EQ(keyboard.KeyUp(KeyboardKey::LeftAlt, false), "");
   // AltGr, the right Alt on many layouts, types characters.
-  KeyPress altGr = Press(KeyboardKey::Other);
+  KeyStroke altGr = Press(KeyboardKey::Other);
   altGr.alt = true;
   keyboard.KeyDown(altGr);
   EXPECT_EQ(keyboard.Text("@"), "@");
@@ -167,7 +167,7 @@ TEST(PcKeyboardTest, TextIsCodePage437ButNotWithLeftAlt) {
 
 TEST(PcKeyboardTest, AltEnterTogglesFullscreenOncePerPress) {
   PcKeyboard keyboard;
-  KeyPress altEnter = Press(KeyboardKey::Enter);
+  KeyStroke altEnter = Press(KeyboardKey::Enter);
   altEnter.alt = true;
   KeyOutcome outcome = keyboard.KeyDown(altEnter);
   EXPECT_TRUE(outcome.toggleFullscreen);

@@ -28,6 +28,10 @@ extern EvaluatorState evaluator;
 // PlotLineEnd at the end of every line.
 void EvaluateTokens();
 
+// Evaluates as EvaluateTokens does, by walking the tokens alone, without the plan
+// compiled from them: the definition the plan keeps to, for tests.
+void EvaluateTokensByWalking();
+
 // Whether every statement of a token list stays within both stacks, whatever
 // values its variables hold and whichever way its IFFs go.
 bool TokensFitStacks(const TokenList& tokens);

@@ -186,6 +186,7 @@ ScanResult ScanTokens(Scanner& scanner) {
 void ParseEquations(const std::string& text) {
   TokenList& tokens = language.tokens;
   tokens.count = 0;
+  tokens.planStamp = 0;
   tokens.kind[0] = TokenKind::Invalid;
   tokens.value[0] = 0.0f;
   tokens.level[0] = 0;

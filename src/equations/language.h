@@ -45,6 +45,9 @@ struct TokenList {
   std::array<float, kMaxTokens + 1> value{};
   std::array<std::int16_t, kMaxTokens + 1> level{};  // bracket level, a multiple of 100
   std::int16_t count = 0;                            // tokens 1..count; 0 after a failed parse
+  // The evaluator's compiled plan made from these tokens, 0 for none. Whatever
+  // changes the tokens sets it back to 0, as a fresh TokenList and the parser do.
+  std::uint32_t planStamp = 0;
 };
 
 struct LanguageState {

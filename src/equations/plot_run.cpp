@@ -185,15 +185,15 @@ void PlotLineEnd(std::int16_t line, std::int16_t graph) {
   // of "draw=-x", a curve step) leaves no stray image behind.
   float& shownFace = plotRun.ballImage[r];
   if (draw < 0) {
-    // A face for every 10 units of DRAW, the 36 faces repeating every 360.
-    const double turns = std::fmod(std::floor(-draw / 10.0) + 9.0, 36.0);
-    const int face = kFirstBallFace + static_cast<int>(turns);
     if (erasePrevious && shownFace != 0) {
       PutImage(previousX - 7, previousY - 6, images.spriteStore, SpriteIndex(static_cast<int>(shownFace)),
                PutMode::PutXor);
     }
     shownFace = 0;
     if (currentVisible) {
+      // A face for every 10 units of DRAW, the 36 faces repeating every 360.
+      const double turns = std::fmod(std::floor(-draw / 10.0) + 9.0, 36.0);
+      const int face = kFirstBallFace + static_cast<int>(turns);
       PutImage(x - 7, y - 6, images.spriteStore, SpriteIndex(face), PutMode::PutXor);
       shownFace = static_cast<float>(face);
     }

@@ -9,7 +9,9 @@
 namespace quorvantix {
 
 double TimerSeconds() {
-  const double seconds = std::fmod(std::fmax(CurrentHost().SecondsSinceMidnight(), 0.0), 86400.0);
+  double seconds = CurrentHost().SecondsSinceMidnight();
+  if (!(seconds >= 0.0)) seconds = 0.0;  // before midnight, or not a number
+  if (seconds >= 86400.0) seconds = std::fmod(seconds, 86400.0);
   const double ticks = std::floor(seconds * kClockTicksPerSecond);
   const double hundredths = std::floor(ticks / kClockTicksPerSecond * 100.0) / 100.0;
   return hundredths < 86400.0 ? hundredths : 0.0;

@@ -73,7 +73,7 @@ char ExtendedScanCode(KeyboardKey key) {
 
 bool IsKeypadNumberKey(KeyboardKey key) { return KeypadDigit(key) >= 0 || key == KeyboardKey::KeypadPeriod; }
 
-KeyOutcome PcKeyboard::KeyDown(const KeyPress& press) {
+KeyOutcome PcKeyboard::KeyDown(const KeyStroke& press) {
   leftAltDown_ = press.leftAlt;
   if (press.key == KeyboardKey::Enter && press.alt) return KeyOutcome{"", !press.repeat};
   const int digit = KeypadDigit(press.key);

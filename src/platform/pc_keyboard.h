@@ -56,7 +56,7 @@ static_assert(static_cast<int>(KeyboardKey::F10) - static_cast<int>(KeyboardKey:
 static_assert(static_cast<int>(KeyboardKey::Keypad9) - static_cast<int>(KeyboardKey::Keypad0) == 9);
 
 // One key going down, with the modifiers held at that moment.
-struct KeyPress {
+struct KeyStroke {
   KeyboardKey key = KeyboardKey::Other;
   // 'a'..'z' when the key is that letter on the user's layout, 0 otherwise.
   char letter = 0;
@@ -83,7 +83,7 @@ bool IsKeypadNumberKey(KeyboardKey key);
 // code being typed.
 class PcKeyboard {
  public:
-  KeyOutcome KeyDown(const KeyPress& press);
+  KeyOutcome KeyDown(const KeyStroke& press);
   // A key went up; leftAlt says whether left Alt is still held. Releasing Alt after
   // keypad digits gives the code typed (code 0 gives nothing).
   std::string KeyUp(KeyboardKey key, bool leftAlt);

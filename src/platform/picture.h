@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorvantix {
 
@@ -41,6 +42,16 @@ inline int LogicalFromWindow(int windowPosition, int windowSize, int outputSize,
   const double output = (windowPosition + 0.5) * outputSize / windowSize;
   const double logical = std::floor((output - pictureStart) * logicalSize / pictureSize);
   return static_cast<int>(std::clamp(logical, 0.0, static_cast<double>(logicalSize - 1)));
+}
+
+// Nearest-neighbour scaling along one axis: for each of the picture's pixels, the
+// screen pixel under its centre; the pointer mapping gives the same one for it.
+inline std::vector<int> ScreenPixelsOfPicture(int pictureSize, int screenSize) {
+  std::vector<int> pixels(static_cast<std::size_t>(std::max(pictureSize, 0)));
+  for (int i = 0; i < pictureSize; ++i) {
+    pixels[static_cast<std::size_t>(i)] = static_cast<int>((2LL * i + 1) * screenSize / (2LL * pictureSize));
+  }
+  return pixels;
 }
 
 }  // namespace quorvantix

@@ -2,7 +2,10 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -121,17 +124,83 @@ void Output(std::string_view text) {
 int WidthBytes(int width) { return (width + 7) / 8; }
 
 // Image data bytes live in the words after the two size words, low byte first.
-std::uint8_t ImageByte(std::span<const std::uint16_t> store, int wordIndex, int byteOffset) {
-  const std::uint16_t word = store[static_cast<std::size_t>(wordIndex + 2 + byteOffset / 2)];
-  return static_cast<std::uint8_t>(byteOffset % 2 == 0 ? word & 0xFF : word >> 8);
-}
-
 void SetImageByte(std::span<std::uint16_t> store, int wordIndex, int byteOffset, std::uint8_t value) {
   std::uint16_t& word = store[static_cast<std::size_t>(wordIndex + 2 + byteOffset / 2)];
   if (byteOffset % 2 == 0) {
     word = static_cast<std::uint16_t>((word & 0xFF00) | value);
   } else {
     word = static_cast<std::uint16_t>((word & 0x00FF) | (value << 8));
+  }
+}
+
+// Eight pixels side by side, one byte each, in the order they lie in memory.
+using Group = std::uint64_t;
+
+// For each plane byte, its eight bits as eight pixel bytes of 0 or 1, the leftmost
+// pixel (the top bit) first in memory.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kPlaneBytePixels = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (std::size_t bits = 0; bits < 256; ++bits) {
+    for (std::size_t pixel = 0; pixel < 8; ++pixel) table[bits][pixel] = (bits >> (7 - pixel)) & 1;
+  }
+  return table;
+}();
+
+constexpr std::array<Group, 256> kPlaneByteGroups = [] {
+  std::array<Group, 256> groups{};
+  for (std::size_t bits = 0; bits < 256; ++bits) groups[bits] = std::bit_cast<Group>(kPlaneBytePixels[bits]);
+  return groups;
+}();
+
+// The image data bytes of a store entry, low byte of each word first. On a
+// little-endian machine that is their order in memory already.
+class ImageBytes {
+ public:
+  ImageBytes(std::span<const std::uint16_t> store, int wordIndex) : words_(store.data() + wordIndex + 2) {}
+  std::uint8_t operator[](int offset) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      return reinterpret_cast<const std::uint8_t*>(words_)[offset];
+    } else {
+      const std::uint16_t word = words_[offset >> 1];
+      return static_cast<std::uint8_t>((offset & 1) == 0 ? word & 0xFF : word >> 8);
+    }
+  }
+
+ private:
+  const std::uint16_t* words_;
+};
+
+// Draws an image's rows eight pixels at a time: each group's colours come from
+// its four plane bytes through the table, and combine with the screen's bytes.
+template <typename Combine>
+void PutRows(int left, int top, int width, int height, std::span<const std::uint16_t> store, int wordIndex,
+             Combine combine) {
+  const ImageBytes bytes(store, wordIndex);
+  const int rowBytes = WidthBytes(width);
+  const int wholeGroups = width / 8;
+  const int lastPixels = width % 8;
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* pixels = &screen.At(left, top + row);
+    const int plane0 = row * 4 * rowBytes;
+    const auto colours = [&](int group) {
+      const int offset = plane0 + group;
+      return kPlaneByteGroups[bytes[offset]] | kPlaneByteGroups[bytes[offset + rowBytes]] << 1 |
+             kPlaneByteGroups[bytes[offset + 2 * rowBytes]] << 2 | kPlaneByteGroups[bytes[offset + 3 * rowBytes]] << 3;
+    };
+    for (int group = 0; group < wholeGroups; ++group) {
+      Group shown = 0;
+      std::memcpy(&shown, pixels + 8 * group, 8);
+      shown = combine(shown, colours(group));
+      std::memcpy(pixels + 8 * group, &shown, 8);
+    }
+    if (lastPixels > 0) {
+      // The last pixels of a row that is not a multiple of 8 wide.
+      const auto last = std::bit_cast<std::array<std::uint8_t, 8>>(colours(wholeGroups));
+      std::uint8_t* target = pixels + 8 * wholeGroups;
+      for (int k = 0; k < lastPixels; ++k) {
+        target[k] = static_cast<std::uint8_t>(combine(Group{target[k]}, Group{last[static_cast<std::size_t>(k)]}));
+      }
+    }
   }
 }
 
@@ -352,21 +421,14 @@ void PutImage(double x, double y, std::span<const std::uint16_t> store, int word
     RaiseError(kIllegalFunctionCall);
     return;
   }
-  const int rowBytes = WidthBytes(width);
-  for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column) {
-      int colour = 0;
-      for (int plane = 0; plane < 4; ++plane) {
-        const std::uint8_t bits = ImageByte(store, wordIndex, (row * 4 + plane) * rowBytes + column / 8);
-        if ((bits >> (7 - column % 8)) & 1) colour |= 1 << plane;
-      }
-      std::uint8_t& pixel = screen.At(left + column, top + row);
-      switch (mode) {
-        case PutMode::PutOr: pixel = static_cast<std::uint8_t>(pixel | colour); break;
-        case PutMode::PutCopy: pixel = static_cast<std::uint8_t>(colour); break;
-        case PutMode::PutXor: pixel = static_cast<std::uint8_t>(pixel ^ colour); break;
-      }
-    }
+  switch (mode) {
+    case PutMode::PutOr:
+      PutRows(left, top, width, height, store, wordIndex, [](Group a, Group b) { return a | b; });
+      break;
+    case PutMode::PutCopy: PutRows(left, top, width, height, store, wordIndex, [](Group, Group b) { return b; }); break;
+    case PutMode::PutXor:
+      PutRows(left, top, width, height, store, wordIndex, [](Group a, Group b) { return a ^ b; });
+      break;
   }
   screen.changed = true;
 }

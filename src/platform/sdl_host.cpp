@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <iostream>
@@ -19,11 +20,15 @@
 #include <vector>
 
 #include "platform/file_access.h"
+#include "platform/local_clock.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/texels.h"
+
+// Last: the X11 headers it brings define KeyStroke and None as macros.
+#include <SDL_syswm.h>
 
 namespace quorvantix {
 
@@ -122,15 +127,22 @@ bool IsButtonEvent(const SDL_Event& event) {
   return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
 }
 
-// Local wall-clock seconds since midnight with the fraction of the current second.
-double LocalSecondsSinceMidnight() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  if (localtime_r(&whole, &local) == nullptr) return 0.0;
-  double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
-  fraction = std::clamp(fraction, 0.0, 0.999999);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+// Whether OpenGL here would be drawn by the processor: Mesa does so on an X
+// server without the direct-rendering extensions (Xvfb, for one), and when told to.
+bool OpenGlDrawnBySoftware(SDL_Window* window) {
+  const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced != nullptr) {
+    const std::string_view value(forced);
+    if (!value.empty() && value != "0" && value != "false" && value != "no") return true;
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) == 0 &&
+         XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error) == 0;
 }
 
 class SdlHost final : public Host {
@@ -152,7 +164,7 @@ class SdlHost final : public Host {
   // must run at full pace, so a clock read counts as work, never as idling.
   double SecondsSinceMidnight() override {
     clockRead_ = true;
-    return LocalSecondsSinceMidnight();
+    return localClock_.SecondsSinceMidnight(std::chrono::system_clock::now());
   }
   void StartTone(int frequencyHz, double durationSeconds) override;
   bool ToneSounding() override;
@@ -198,16 +210,33 @@ class SdlHost final : public Host {
   bool TextFollows() const;
   void PushKey(std::string key);
   void ToggleFullscreen();
+  // The size of what the picture is drawn into, in pixels.
+  bool OutputSize(int& width, int& height);
   void UpdatePicture();
   void PresentIfDue(Clock::time_point now);
   void Present();
+  // The rows that differ from those last shown, as runs first..last - 1, with
+  // runs a few rows apart joined; all rows when the whole picture is to be shown.
+  template <typename Run>
+  void ForEachChangedRun(bool whole, Run run);
+  void PresentWithRenderer(bool whole);
+  void PresentToSurface(bool whole);
+  void ScaleRows(SDL_Surface* surface, int first, int last);
   void ApplyPointerVisibility();
   // Seconds until the previous tone no longer holds the speaker (0 when it does not).
   double ToneWaitSeconds() const;
 
   SDL_Window* window_ = nullptr;
+  // Either a renderer with a 640 x 350 texture that it scales, or (where OpenGL
+  // would be drawn by the processor) the window's own surface, into which the
+  // changed rows are scaled here: far less work than the GL driver's.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool drawsToSurface_ = false;
+  std::array<Uint32, 16> surfaceColours_{};
+  std::vector<int> columnRepeats_;   // per screen column, how many picture columns show it
+  std::vector<int> firstOutputRow_;  // per screen row and one past, its first picture row
+  std::vector<std::uint8_t> shown_;  // the screen as last presented
   SDL_AudioDeviceID audio_ = 0;
   bool videoStarted_ = false;
   bool hasMouse_ = true;
@@ -226,6 +255,7 @@ class SdlHost final : public Host {
   bool clockRead_ = false;
   Clock::time_point buttonWaitingSince_{};
   bool buttonWaiting_ = false;
+  LocalClock localClock_;
 
   std::deque<std::string> keys_;
   PcKeyboard keyboard_;
@@ -258,6 +288,8 @@ bool SdlHost::Open() {
   logInput_ = logInput != nullptr && std::string_view(logInput) == "1";
 
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The window's surface is the X server's shared memory, not a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "quorvantix: cannot open a window: " << SDL_GetError() << "\n";
     return false;
@@ -292,20 +324,39 @@ bool SdlHost::Open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    std::cerr << "quorvantix: cannot draw in the window: " << SDL_GetError() << "\n";
-    return false;
+  // A renderer named in SDL_RENDER_DRIVER is used as asked; otherwise the window's
+  // surface is drawn into where OpenGL would be drawn by the processor anyway,
+  // which also spares loading the GL driver at start-up.
+  const char* chosenRenderer = std::getenv("SDL_RENDER_DRIVER");
+  const bool rendererChosen = chosenRenderer != nullptr && chosenRenderer[0] != '\0';
+  if (!rendererChosen && OpenGlDrawnBySoftware(window_)) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    drawsToSurface_ = surface != nullptr && surface->format->BytesPerPixel == 4;
+    if (drawsToSurface_) {
+      for (std::size_t i = 0; i < surfaceColours_.size(); ++i) {
+        const std::uint32_t rgb = kPalette[i];
+        surfaceColours_[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                                        static_cast<Uint8>(rgb));
+      }
+    }
   }
-  texture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (texture_ == nullptr) {
-    std::cerr << "quorvantix: cannot draw in the window: " << SDL_GetError() << "\n";
-    return false;
+  if (!drawsToSurface_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+      std::cerr << "quorvantix: cannot draw in the window: " << SDL_GetError() << "\n";
+      return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+    if (texture_ == nullptr) {
+      std::cerr << "quorvantix: cannot draw in the window: " << SDL_GetError() << "\n";
+      return false;
+    }
+    // Sharp pixels whatever SDL_RENDER_SCALE_QUALITY says.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   }
-  // Sharp pixels whatever SDL_RENDER_SCALE_QUALITY says.
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  shown_.assign(screen.pixels.begin(), screen.pixels.end());
   SDL_StartTextInput();
   UpdatePicture();
 
@@ -333,7 +384,10 @@ bool SdlHost::Open() {
 // ---- Polling ---------------------------------------------------------------------
 
 void SdlHost::Poll(PollKind kind) {
+  // One clock reading a poll: the poll ends when it starts, unless it waits. A
+  // present in it makes the gap to the next poll look busy, which it was.
   const auto start = Clock::now();
+  auto end = start;
   bool active = screen.changed || clockRead_ || start - lastPollEnd_ > kBusyGap;
   clockRead_ = false;
   if (start - lastPump_ >= kPumpInterval) {
@@ -357,10 +411,11 @@ void SdlHost::Poll(PollKind kind) {
     if (toneWait > 0) waitMilliseconds = std::min(waitMilliseconds, static_cast<int>(toneWait * 1000.0));
     if (waitMilliseconds > 0) {
       SDL_WaitEventTimeout(nullptr, waitMilliseconds);
-      lastPump_ = Clock::now();
+      end = Clock::now();
+      lastPump_ = end;
     }
   }
-  lastPollEnd_ = Clock::now();
+  lastPollEnd_ = end;
 }
 
 bool SdlHost::HandleEvents(PollKind kind, Clock::time_point now) {
@@ -502,7 +557,7 @@ bool SdlHost::TextFollows() const {
 void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const Uint16 mod = key.keysym.mod;
   const SDL_Keycode symbol = key.keysym.sym;
-  KeyPress press;
+  KeyStroke press;
   press.key = KeyboardKeyOf(key.keysym.scancode);
   press.letter = symbol >= SDLK_a && symbol <= SDLK_z ? static_cast<char>('a' + (symbol - SDLK_a)) : '\0';
   press.shift = (mod & KMOD_SHIFT) != 0;
@@ -556,14 +611,33 @@ void SdlHost::ToggleFullscreen() {
   presentNeeded_ = true;
 }
 
+bool SdlHost::OutputSize(int& width, int& height) {
+  if (renderer_ != nullptr) return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return true;
+}
+
 void SdlHost::UpdatePicture() {
   int outputWidth = 0;
   int outputHeight = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+  if (!OutputSize(outputWidth, outputHeight)) return;
   const PictureRect picture = PictureInOutput(outputWidth, outputHeight);
   const bool moved = picture.x != picture_.x || picture.y != picture_.y || picture.width != picture_.width ||
                      picture.height != picture_.height;
   picture_ = picture;
+  columnRepeats_.assign(kScreenWidth, 0);
+  for (const int column : ScreenPixelsOfPicture(picture_.width, kScreenWidth)) {
+    ++columnRepeats_[static_cast<std::size_t>(column)];
+  }
+  // Per screen row, the first picture row that shows it or a later row.
+  const std::vector<int> sourceRow = ScreenPixelsOfPicture(picture_.height, kScreenHeight);
+  firstOutputRow_.assign(kScreenHeight + 1, picture_.height);
+  for (int y = picture_.height - 1; y >= 0; --y) {
+    for (int r = sourceRow[static_cast<std::size_t>(y)]; r >= 0 && firstOutputRow_[static_cast<std::size_t>(r)] > y;
+         --r) {
+      firstOutputRow_[static_cast<std::size_t>(r)] = y;
+    }
+  }
   // Tests read this line to find the logical pixels in a screenshot.
   if (moved && logInput_) {
     std::cerr << "quorvantix: picture " << picture_.x << ' ' << picture_.y << ' ' << picture_.width << ' '
@@ -577,7 +651,7 @@ void SdlHost::MovePointer(int windowX, int windowY) {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+  if (!OutputSize(outputWidth, outputHeight)) return;
   mouse_.x = LogicalFromWindow(windowX, windowWidth, outputWidth, picture_.x, picture_.width, kScreenWidth);
   mouse_.y = LogicalFromWindow(windowY, windowHeight, outputHeight, picture_.y, picture_.height, kScreenHeight);
 }
@@ -590,19 +664,118 @@ void SdlHost::PresentIfDue(Clock::time_point now) {
 }
 
 void SdlHost::Present() {
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &texels, &pitch) == 0) {
-    ScreenToTexels(screen, TexelFormat::Argb8888, static_cast<std::uint8_t*>(texels), pitch);
-    SDL_UnlockTexture(texture_);
+  const bool whole = presentNeeded_;
+  if (drawsToSurface_) {
+    PresentToSurface(whole);
+  } else {
+    PresentWithRenderer(whole);
   }
   screen.changed = false;
   presentNeeded_ = false;
+}
+
+template <typename Run>
+void SdlHost::ForEachChangedRun(bool whole, Run run) {
+  if (whole) {
+    run(0, kScreenHeight);
+    return;
+  }
+  // Runs this close are sent as one: a row costs less than another request.
+  constexpr int kJoinedGap = 4;
+  const std::uint8_t* now = screen.pixels.data();
+  const std::uint8_t* before = shown_.data();
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t offset = static_cast<std::size_t>(y) * kScreenWidth;
+    if (std::memcmp(now + offset, before + offset, kScreenWidth) == 0) continue;
+    if (first >= 0 && y - last > kJoinedGap) {
+      run(first, last);
+      first = -1;
+    }
+    if (first < 0) first = y;
+    last = y + 1;
+  }
+  if (first >= 0) run(first, last);
+}
+
+void SdlHost::PresentWithRenderer(bool whole) {
+  bool changed = whole;
+  ForEachChangedRun(whole, [&](int first, int last) {
+    changed = true;
+    const SDL_Rect rows{0, first, kScreenWidth, last - first};
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &rows, &texels, &pitch) != 0) return;
+    ScreenRowsToTexels(screen, TexelFormat::Argb8888, first, last, static_cast<std::uint8_t*>(texels), pitch);
+    SDL_UnlockTexture(texture_);
+    std::copy_n(&screen.pixels[static_cast<std::size_t>(first * kScreenWidth)], (last - first) * kScreenWidth,
+                &shown_[static_cast<std::size_t>(first * kScreenWidth)]);
+  });
+  // Drawing that changed nothing in the end (a face put and taken away) needs no present.
+  if (!changed) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect target{picture_.x, picture_.y, picture_.width, picture_.height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::PresentToSurface(bool whole) {
+  // The surface is made anew after the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (whole) {
+    // The bands beside or above and below the picture.
+    const SDL_Rect bands[] = {
+        {0, 0, surface->w, picture_.y},
+        {0, picture_.y + picture_.height, surface->w, surface->h - picture_.y - picture_.height},
+        {0, picture_.y, picture_.x, picture_.height},
+        {picture_.x + picture_.width, picture_.y, surface->w - picture_.x - picture_.width, picture_.height},
+    };
+    for (const SDL_Rect& band : bands) {
+      if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, surfaceColours_[0]);
+    }
+  }
+  std::vector<SDL_Rect> rects;
+  ForEachChangedRun(whole, [&](int first, int last) {
+    ScaleRows(surface, first, last);
+    std::copy_n(&screen.pixels[static_cast<std::size_t>(first * kScreenWidth)], (last - first) * kScreenWidth,
+                &shown_[static_cast<std::size_t>(first * kScreenWidth)]);
+    const int top = firstOutputRow_[static_cast<std::size_t>(first)];
+    const int bottom = firstOutputRow_[static_cast<std::size_t>(last)];
+    if (bottom > top) rects.push_back(SDL_Rect{picture_.x, picture_.y + top, picture_.width, bottom - top});
+  });
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+}
+
+void SdlHost::ScaleRows(SDL_Surface* surface, int first, int last) {
+  if (picture_.width <= 0 || picture_.x + picture_.width > surface->w || picture_.y + picture_.height > surface->h) {
+    return;
+  }
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = first; y < last; ++y) {
+    const int top = firstOutputRow_[static_cast<std::size_t>(y)];
+    const int bottom = firstOutputRow_[static_cast<std::size_t>(y) + 1];
+    if (bottom <= top) continue;  // a picture less than 350 rows high leaves rows out
+    const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(y * kScreenWidth)];
+    auto* row =
+        reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(picture_.y + top) * surface->pitch) + picture_.x;
+    Uint32* out = row;
+    for (std::size_t x = 0; x < kScreenWidth; ++x) {
+      const Uint32 colour = surfaceColours_[source[x] & 0x0F];
+      for (int k = columnRepeats_[x]; k > 0; --k) *out++ = colour;
+    }
+    for (int copy = top + 1; copy < bottom; ++copy) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(picture_.y + copy) * surface->pitch +
+                      static_cast<std::ptrdiff_t>(picture_.x) * 4,
+                  row, static_cast<std::size_t>(picture_.width) * 4);
+    }
+  }
 }
 
 void SdlHost::ApplyPointerVisibility() {

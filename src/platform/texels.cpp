@@ -1,6 +1,7 @@
 // The palette conversion of the screen for the hosts that show it.
 #include "platform/texels.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -30,9 +31,14 @@ constexpr std::array<std::uint32_t, 16> kRgbaTexels = PaletteTexels(TexelFormat:
 }  // namespace
 
 void ScreenToTexels(const Screen& shown, TexelFormat format, std::uint8_t* rows, std::ptrdiff_t pitch) {
+  ScreenRowsToTexels(shown, format, 0, kScreenHeight, rows, pitch);
+}
+
+void ScreenRowsToTexels(const Screen& shown, TexelFormat format, int firstRow, int lastRow, std::uint8_t* rows,
+                        std::ptrdiff_t pitch) {
   const std::array<std::uint32_t, 16>& texels = format == TexelFormat::Argb8888 ? kArgbTexels : kRgbaTexels;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * pitch);
+  for (int y = std::max(firstRow, 0); y < std::min(lastRow, kScreenHeight); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y - firstRow) * pitch);
     const std::uint8_t* source = &shown.pixels[static_cast<std::size_t>(y * kScreenWidth)];
     for (int x = 0; x < kScreenWidth; ++x) row[x] = texels[source[x] & 0x0F];
   }

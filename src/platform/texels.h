@@ -18,5 +18,9 @@ enum class TexelFormat {
 // Writes every pixel of the screen as an opaque texel, row by row; each row starts
 // `pitch` bytes after the previous one, and the bytes between rows are left alone.
 void ScreenToTexels(const Screen& shown, TexelFormat format, std::uint8_t* rows, std::ptrdiff_t pitch);
+// The same for the screen rows firstRow up to (not including) lastRow only, written
+// from `rows` on.
+void ScreenRowsToTexels(const Screen& shown, TexelFormat format, int firstRow, int lastRow, std::uint8_t* rows,
+                        std::ptrdiff_t pitch);
 
 }  // namespace quorvantix

@@ -380,7 +380,7 @@ void WebHost::PushKey(std::string key) {
 void WebHost::HandleKeyDown(const EventRecord& event) {
   const std::string_view key = event.key;
   const bool typesText = IsOneCharacter(key);
-  KeyPress press;
+  KeyStroke press;
   press.key = KeyboardKeyOf(event.code);
   if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
     press.letter = static_cast<char>(key[0] | 0x20);

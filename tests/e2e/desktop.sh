@@ -2,11 +2,15 @@
 # The real program in a real window: the set-up screen with its prompt, a click that
 # continues as a key does, the desktop's axes, a menu opened by pressing on its title
 # and closed by releasing away from it (the screen comes back exactly), and the
-# close button ending the program with status 0.
+# close button ending the program with status 0. Once for each way of drawing the
+# window: its own surface (chosen here, where OpenGL is drawn by the processor), and
+# the software and OpenGL renderers.
 source "$(dirname "$0")/support.bash"
 
 e2e_start_xvfb
-e2e_start_program
+
+check_desktop() {
+e2e_start_program "$@"
 e2e_wait_for_window
 
 e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen with its cyan rows did not appear"
@@ -68,4 +72,9 @@ E2E_PATIENCE=5 e2e_wait_until screen_restored ||
 e2e_close_window
 e2e_wait_for_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "closing the window ended the program with status $E2E_STATUS"
+}
+
+for renderer in "" SDL_RENDER_DRIVER=software SDL_RENDER_DRIVER=opengl; do
+  check_desktop $renderer
+done
 echo "PASS ($E2E_NAME)"

@@ -17,6 +17,7 @@ struct PlotRunState {
   double lastClockReading = 0;  // the previous timer reading, to notice midnight passing
   std::int16_t animating = 0;
   std::int16_t editorResult = 0;
+  bool constantsPass = false;  // true while the constants line is evaluated: its line end plots nothing
   // Per equation line (index 0 unused): the previous screen point and ball face.
   std::array<float, kPointMemoryLines + 1> previousX{};
   std::array<float, kPointMemoryLines + 1> previousY{};

@@ -5,7 +5,9 @@
 #include "platform/host.h"
 #include "platform/sdl_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Started again by the host to show its Yes/No box.
+  if (const int status = quorvantix::RunQuestionProcess(argc, argv); status >= 0) return status;
   std::unique_ptr<quorvantix::Host> host = quorvantix::CreateSdlHost();
   if (!host) return 1;  // the host has said why on standard error
   quorvantix::InstallHost(host.get());

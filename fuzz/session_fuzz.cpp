@@ -1,9 +1,9 @@
 // Any sequence of keys, pointer moves and clicks, from start-up on, must leave the
 // program's tables intact, keep its invariants at every pass of the main loop, and
-// leave it answering: after a fixed way home (buttons up, Enter, a click on the
-// manual viewer's exit, Esc) the main loop runs again, unless the input ended the
-// program. The invariants are the tests' own (tests/support/invariants).
-// Run: build-fuzz/session_fuzz -max_total_time=60
+// leave it answering: after a way home (buttons up, Enter, a click on the manual
+// viewer's exit, Esc, then a few more keys home when asked for) the main loop runs
+// again, unless the input ended the program. The invariants are the tests' own
+// (tests/support/invariants). Run: build-fuzz/session_fuzz -max_total_time=60
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The way home from wherever the input left the program: a drag or menu ends with
   // the buttons up, the typing line and the error trap take Enter (a plot run halts
   // on it, the desktop opens the editor on it), the manual viewer closes on [HERE]
-  // (where the editor has no menu), and Esc leaves the editor.
+  // (where the editor has no menu), and Esc leaves the editor. A key the main loop
+  // read before a menu command opens the editor once more when the command is done,
+  // so further keys home are given as long as the program asks for them.
   host.ReleaseLeft().ReleaseRight().Key("\r").Click(420, 3).Key("\x1b");
+  host.GiveKeysHome(8);
   bool ended = false;
   try {
     StartUp();

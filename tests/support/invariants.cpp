@@ -194,6 +194,8 @@ CheckingHost& CheckingHost::operator=(HeadlessHost&& other) {
   seenPass_ = 0;
   pollsAtPass_ = -1;
   lastPassIdle_ = false;
+  keysHomeLeft_ = 0;
+  keysHomeGiven_ = 0;
   passes_ = 0;
   passesAfterScript_ = 0;
   keysAfterScript_ = 0;
@@ -206,7 +208,13 @@ std::string CheckingHost::ReadKey() {
   // read after the count moved is the main loop's own. A count of 0 is a program
   // that has not reached its main loop yet (reset for a new run).
   if (mainLoop.passes == 0) seenPass_ = 0;
-  if (mainLoop.passes == seenPass_) return HeadlessHost::ReadKey();
+  if (mainLoop.passes == seenPass_) {
+    if (keysHomeLeft_ > 0 && ScriptDone() && PendingKeys() == 0) {
+      --keysHomeLeft_;
+      Key(keysHomeGiven_++ % 2 == 0 ? "\x1b" : "\r");
+    }
+    return HeadlessHost::ReadKey();
+  }
   seenPass_ = mainLoop.passes;
   ++passes_;
   const bool afterScript = ScriptDone();

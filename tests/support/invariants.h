@@ -34,6 +34,11 @@ class CheckingHost : public HeadlessHost {
 
   std::string ReadKey() override;
 
+  // Once the script is used up, a read for a key outside the main loop that finds
+  // none is given one of up to `count` keys home, Esc and Enter in turn: they leave
+  // the editor, halt a plot run, end the typing line and answer the error trap.
+  void GiveKeysHome(int count) { keysHomeLeft_ = count; }
+
   // The broken rules met at main-loop passes, each with the number of its pass;
   // TakeBroken hands them over and starts a new list.
   const std::vector<std::string>& Broken() const { return broken_; }
@@ -47,6 +52,8 @@ class CheckingHost : public HeadlessHost {
   std::uint32_t seenPass_ = 0;
   long pollsAtPass_ = -1;
   bool lastPassIdle_ = false;
+  int keysHomeLeft_ = 0;
+  int keysHomeGiven_ = 0;
   long passes_ = 0;
   long passesAfterScript_ = 0;
   long keysAfterScript_ = 0;

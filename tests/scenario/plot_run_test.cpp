@@ -303,6 +303,18 @@ TEST_F(PlotRunTest, TheConstantsLineLeavesNoFaceBehind) {
   EXPECT_EQ(Value(kSlotX), 101.0f);
 }
 
+// A constants line without statements ("!" alone) has nothing to evaluate, and the
+// equation lines are plotted as usual.
+TEST_F(PlotRunTest, AnEmptyConstantsLineStillLetsTheLinesPlot) {
+  OpenEditorWith(host, "!\rY=X");
+  host.Key("\t").Wait(0.5);
+  RunProgram();
+  EXPECT_EQ(plotRun.constantsLine, "\r");
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+  EXPECT_EQ(ReadPixel(275, 125), 15);  // the point X = 50
+  EXPECT_TRUE(EditorOpen());
+}
+
 // DRAW keeps its value between runs, so a DRAW past 16 bits must not survive the
 // overflow it caused: the next run's "Y=X" plots its curve.
 TEST_F(PlotRunTest, ADrawPastSixteenBitsIsResetAfterItsOverflow) {

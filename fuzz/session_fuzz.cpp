@@ -1,17 +1,34 @@
 // Any sequence of keys, pointer moves and clicks, from start-up on, must leave the
-// program running with its tables intact. Run: build-fuzz/session_fuzz -max_total_time=60
+// program's tables intact, keep its invariants at every pass of the main loop, and
+// leave it answering: after a way home (buttons up, Enter, a click on the manual
+// viewer's exit, Esc, then a few more keys home when asked for) the main loop runs
+// again, unless the input ended the program. The invariants are the tests' own
+// (tests/support/invariants). Run: build-fuzz/session_fuzz -max_total_time=60
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
 #include "core/startup.h"
-#include "platform/headless_host.h"
+#include "support/invariants.h"
+
+namespace {
+
+// A broken rule is a finding: report it and stop, so that the input is kept.
+void Require(const std::vector<std::string>& broken, const char* when) {
+  if (broken.empty()) return;
+  for (const std::string& line : broken) std::fprintf(stderr, "broken %s: %s\n", when, line.c_str());
+  __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvantix;
   ResetProgramState();
-  HeadlessHost host;
+  testing::CheckingHost host;
   InstallHost(&host);
   host.SetSettlePolls(500);
   host.Key("a");  // the set-up screen's prompt
@@ -28,10 +45,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default: host.ReleaseLeft(); break;
     }
   }
+  // The way home from wherever the input left the program: a drag or menu ends with
+  // the buttons up, the typing line and the error trap take Enter (a plot run halts
+  // on it, the desktop opens the editor on it), the manual viewer closes on [HERE]
+  // (where the editor has no menu), and Esc leaves the editor. A key the main loop
+  // read before a menu command opens the editor once more when the command is done,
+  // so further keys home are given as long as the program asks for them.
+  host.ReleaseLeft().ReleaseRight().Key("\r").Click(420, 3).Key("\x1b");
+  host.GiveKeysHome(8);
+  bool ended = false;
   try {
     StartUp();
   } catch (const ScriptEnded&) {
   } catch (const ProgramEnded&) {
+    ended = true;
+  }
+  Require(host.TakeBroken(), "in the main loop");
+  Require(testing::BrokenInvariants(), "at the end");
+  if (!ended && host.PassesAfterScript() == 0) {
+    Require({"the main loop did not run again after the last scripted input"}, "at the end");
   }
   InstallHost(nullptr);
   return 0;

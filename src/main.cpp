@@ -3,6 +3,7 @@
 // Exit status 0 when the program ends (File → Exit, the window's close button,
 // SIGINT or SIGTERM) or after --help, 1 when there is no display to open the window
 // on, 2 for a mistake on the command line.
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "platform/sdl_host.h"
 
 int main(int argc, char** argv) {
+  // Started again by the host to show its Yes/No box: the answer is the exit status,
+  // and nothing of the program was set up here that exit handlers would clean up.
+  if (const int status = quorvantix::RunQuestionProcess(argc, argv); status >= 0) std::_Exit(status);
+
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const quorvantix::CommandLine commandLine = quorvantix::ParseCommandLine(arguments);
   switch (commandLine.action) {

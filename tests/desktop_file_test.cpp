@@ -322,8 +322,6 @@ TEST(DesktopFileFormatTest, FaultsAreRefusedWithWhatAndWhere) {
       {"overlong UTF-8", WithText("1 left=8 top=325 right=31 bottom=332 text=\"\xC0\xAF\""), "line 5: malformed UTF-8"},
       {"character without a code", WithText("1 left=8 top=325 right=31 bottom=332 text=\"\xF0\x9F\x98\x80\""),
        "line 5: the character U+1F600 has no code page 437 code"},
-      {"ball face past the right edge", WithText("1 left=617 top=100 right=632 bottom=107 text=\"x\xC3\xB1\""),
-       "line 5: the text's last character, a ball face, would be drawn past the right edge"},
       {"text item above the count", WithText("5 left=8 top=325 right=31 bottom=332 text=\"abc\""),
        "line 5: text item 5 lies above textItemCount 3"},
       {"text item twice",
@@ -354,9 +352,9 @@ TEST(DesktopFileFormatTest, FaultsAreRefusedWithWhatAndWhere) {
   }
 }
 
-// A plain text ending in a ball face (code 164, which Insert Text appends) one cell
-// from the right edge is what the drawing cannot draw; one pixel further left it can.
-TEST_F(DesktopFileTest, ABallFacePastTheRightEdgeIsRefusedBecauseItCannotBeDrawn) {
+// A plain text ending in a ball face (code 164, which Insert Text appends) near the
+// right edge is read, and the desktop drawing draws what fits without an error.
+TEST_F(DesktopFileTest, ABallFaceNearTheRightEdgeIsReadAndDrawnWithoutError) {
   StartToDesktop();
   const std::string face = "x\xA4";
   for (const int left : {616, 617, 623}) {
@@ -366,11 +364,11 @@ TEST_F(DesktopFileTest, ABallFacePastTheRightEdgeIsRefusedBecauseItCannotBeDrawn
     DesktopFile read;
     std::string message;
     const bool accepted = ParseDesktopFile(FormatDesktopFile(file), read, message);
-    EXPECT_EQ(accepted, left == 616) << message;
+    EXPECT_TRUE(accepted) << message;
     ApplyDesktop(file);
     ClearLastErrorRaised();
     RedrawDesktop();
-    EXPECT_EQ(LastErrorRaised() == 0, accepted);
+    EXPECT_EQ(LastErrorRaised(), 0);
   }
 }
 

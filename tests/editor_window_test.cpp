@@ -50,6 +50,12 @@ class EditorTest : public testing::ProgramTest {
     return true;
   }
 
+  // Whether the cursor block stands narrowed into the four pixels between the last
+  // cell (x 626..633) and the frame's margin, on the text row starting at y.
+  static bool ShowsNarrowCursor(int y) {
+    return testing::CountPixels(634, y, 637, y + 7, 15) == 32 && testing::CountPixels(638, 302, 638, 348, 15) == 0;
+  }
+
   static bool EditorOpen() { return TextAt(0, 0, 12) == " Equations" && ReadPixel(0, 301) == 11; }
 };
 
@@ -146,9 +152,9 @@ TEST_F(EditorTest, LongRowsShow79CellsAndScrollSidewaysWithTheCursor) {
     SCOPED_TRACE("cursor at the end of the row");
     OpenEditorWith(row);
     RunProgram();
-    // Columns 12 to 90 are shown, the cursor block in the last cell.
-    EXPECT_EQ(TextAt(kTextLeft, kTextTop, 78), row.substr(12));
-    EXPECT_TRUE(ShowsInverted(kTextLeft + 8 * 78, kTextTop, ' '));
+    // Columns 12 to 90 are shown, the cursor narrowed into the room after them.
+    EXPECT_EQ(TextAt(kTextLeft, kTextTop, 79), row.substr(11));
+    EXPECT_TRUE(ShowsNarrowCursor(kTextTop));
   }
   {
     SCOPED_TRACE("cursor back at the start");
@@ -160,6 +166,48 @@ TEST_F(EditorTest, LongRowsShow79CellsAndScrollSidewaysWithTheCursor) {
     EXPECT_TRUE(ShowsInverted(kTextLeft, kTextTop, '0'));
     EXPECT_EQ(TextAt(kTextLeft + 8, kTextTop, 78), row.substr(1, 78));
     // Nothing is drawn between the last cell (x 626..633) and the frame.
+    EXPECT_EQ(testing::CountPixels(634, 302, 638, 348, 15), 0);
+  }
+}
+
+// A row of 79 characters fills the window; with the cursor at its end (on its
+// carriage return or past the last character) the view stays where it is.
+TEST_F(EditorTest, ARowThatFillsTheWindowKeepsTheViewWithTheCursorAtItsEnd) {
+  std::string digits;
+  for (int i = 0; i < 79; ++i) digits += static_cast<char>('0' + i % 10);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> keys;
+    int cursorRow;  // 0 or 1
+  };
+  const Case cases[] = {
+      {"end of the text", digits, {}, 0},
+      {"up and end onto the carriage return", digits + "\rAB", {Ext(kScanUp), Ext(kScanEnd)}, 0},
+      {"home and end onto the carriage return", digits + "\rAB", {Ext(kScanHome), Ext(kScanEnd)}, 0},
+      {"the second row's end", "AB\r" + digits, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    OpenEditorWith(c.text);
+    for (const std::string& key : c.keys) host.Key(key);
+    RunProgram();
+    EXPECT_EQ(TextAt(kTextLeft, kTextTop + 8 * c.cursorRow, 79), digits);
+    if (c.text != digits) {
+      EXPECT_EQ(TextAt(kTextLeft, kTextTop + 8 * (1 - c.cursorRow), 2), "AB") << "the other row";
+    }
+    EXPECT_TRUE(ShowsNarrowCursor(kTextTop + 8 * c.cursorRow));
+  }
+  {
+    SCOPED_TRACE("left from the end onto the last character");
+    TearDown();
+    SetUp();
+    OpenEditorWith(digits);
+    host.ExtendedKey(kScanLeft);
+    RunProgram();
+    EXPECT_TRUE(ShowsInverted(kTextLeft + 8 * 78, kTextTop, '8'));
     EXPECT_EQ(testing::CountPixels(634, 302, 638, 348, 15), 0);
   }
 }

@@ -260,6 +260,7 @@ TEST_F(EvaluatorPlanTest, GeneratedTextsGiveTheSameResultsBothWays) {
 }
 
 TEST_F(EvaluatorPlanTest, RawTokenListsGiveTheSameResultsBothWays) {
+  checkStateAtEnd = false;  // raw token lists break what the parser guarantees, on purpose
   std::mt19937 random(12u);
   for (int round = 0; round < 3000; ++round) {
     RawTokens(random);

@@ -310,6 +310,7 @@ void Load(const std::vector<RawToken>& raw, int count) {
 // Token lists that the parser never makes: the stacks are never left, the
 // reduction never passes the sentinel, and slots that name nothing are ignored.
 TEST_F(EvaluatorTest, TokenListsOfAnyShapeStayInsideTheStacks) {
+  checkStateAtEnd = false;  // token lists of any shape
   using K = TokenKind;
   struct Case {
     const char* name;
@@ -405,6 +406,7 @@ std::string GeneratedText(std::mt19937& random, bool foreign) {
 // Generated texts, parsed and run as a plot run would, through the error trap:
 // nothing may leave the tables, and every variable stays a finite number.
 TEST_F(EvaluatorTest, GeneratedTextsLeaveTheTablesIntact) {
+  checkStateAtEnd = false;  // the plot-run flag is stepped past 1 by hand
   std::mt19937 random(20240607u);
   for (int round = 0; round < 4000; ++round) {
     const std::string text = GeneratedText(random, round % 2 == 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/model.h"
+#include "platform/errors.h"
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "support/scenario.h"
@@ -159,6 +160,44 @@ TEST_F(LabelTest, LimitsSkipTheWholeLabel) {
     Label(c.x, c.y, "ABCD", c.mode, c.x + 40, c.y + 12);
     EXPECT_EQ(InkBelowMenuBar() > 0, c.drawn);
   }
+}
+
+// Code 164's image is a 16-pixel ball face in an 8-pixel cell. Where the cells fit
+// but the face would pass the right edge, the face is left out and the rest drawn;
+// nothing raises an error. LabelShown tells whether anything is drawn at all.
+TEST_F(LabelTest, ABallFacePastTheRightEdgeIsLeftOut) {
+  struct Case {
+    const char* name;
+    int x, mode, x2;
+    std::string text;
+    int inkFrom, inkTo;  // columns that must hold all the ink below the menu bar
+    bool shown;
+  };
+  const Case cases[] = {
+      {"plain, the face fits", 620, 0, 0, "\xA4", 620, 635, true},
+      {"plain, the face is left out", 620, 0, 0, "a\xA4", 620, 627, true},
+      {"plain, nothing fits", 630, 0, 0, "\xA4", 0, -1, false},
+      {"boxed, the longest label", 1, 5, 600, std::string(78, 'W') + "\xA4", 1, 600, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScreen();
+    ClearLastErrorRaised();
+    Label(c.x, 100, c.text, c.mode, c.x2, 200);
+    EXPECT_EQ(LastErrorRaised(), 0);
+    EXPECT_EQ(InkBelowMenuBar() > 0, c.shown);
+    EXPECT_EQ(CountPixels(c.inkFrom, 9, c.inkTo, 349, 0), (c.inkTo - c.inkFrom + 1) * 341 - InkBelowMenuBar());
+    EXPECT_EQ(LabelShown(static_cast<std::int16_t>(c.x), 100, static_cast<std::int16_t>(c.x2), 200, c.text,
+                         static_cast<std::int16_t>(c.mode)),
+              c.shown);
+  }
+  // A text of 80 cells fills the whole scratch row, where a face in the last cell
+  // would pass the edge.
+  ClearScreen();
+  ClearLastErrorRaised();
+  DrawScaledText(100, 100, 600, 200, std::string(79, 'W') + "\xA4");
+  EXPECT_EQ(LastErrorRaised(), 0);
+  EXPECT_GT(CountPixels(100, 100, 600, 200, 15), 0);
 }
 
 TEST_F(LabelTest, EmptyTextShowsTheNumberAndLeavesItInTheText) {

@@ -70,7 +70,6 @@ const ParseCase kParseCases[] = {
     {"Y=X:\rZ=1\r", {{K::Variable, 0, 0}, {K::StatementEnd, 10, 0}, {K::Number, 1, 0}, {K::LineEnd, 20, 0}}},
     {"Y=X\r\rZ=X\r", {{K::Variable, 0, 0}, {K::LineEnd, 10, 0}, {K::Variable, 0, 0}, {K::LineEnd, 20, 0}}},
     {"\rY=X", {{K::Variable, 0, 0}, {K::LineEnd, 10, 0}}},
-    {"", {{K::LineEnd, 0, 0}}},
     {"X=75*SIN(50*t)",
      {{K::Number, 75, 0},
       {K::Multiply, 0, 0},
@@ -145,6 +144,7 @@ TEST_P(ParseTest, TokensKindsValuesAndLevels) {
     EXPECT_EQ(parsed[i].level, c.tokens[i].level);
   }
   EXPECT_EQ(SyntaxErrorShown(), c.tokens.empty());
+  EXPECT_EQ(language.parseFailed, c.tokens.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseTest, ::testing::ValuesIn(kParseCases));
@@ -159,6 +159,20 @@ TEST_F(LanguageTest, BareExpressionsAssignToTheLatestTargetOfAnyParse) {
   EXPECT_EQ(t.value[4], 23);  // the target of the previous parse
   EXPECT_EQ(t.value[6], kSlotY);
   EXPECT_EQ(t.value[8], kSlotY);
+}
+
+// Without a statement there is nothing to store or plot: no tokens at all, not even
+// a line end, and no message. A bare target still becomes the latest target.
+TEST_F(LanguageTest, TextsWithoutAStatementGiveNoTokens) {
+  for (const char* text : {"", "\r", "   ", "\r \r\r", "Y=", "Y= \r", "X=\rZ3=\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    language.tokens.count = 5;
+    ParseEquations(text);
+    EXPECT_EQ(language.tokens.count, 0);
+    EXPECT_FALSE(language.parseFailed);
+    EXPECT_FALSE(SyntaxErrorShown());
+  }
+  EXPECT_EQ(language.assignTarget, 23);
 }
 
 TEST_F(LanguageTest, NamesMetBeforeABadCharacterAreKept) {

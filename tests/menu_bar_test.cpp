@@ -76,6 +76,7 @@ TEST_F(MenuBarTest, DesktopMenuTexts) {
 }
 
 TEST_F(MenuBarTest, TitlesInCyanWithTheGraphTitle) {
+  checkStateAtEnd = false;  // graph numbers out of range
   struct Case {
     std::int16_t graph;
     const char* title;

@@ -27,6 +27,7 @@ void RunPasses() {
       RunPlot();
       return;
     }
+    ++mainLoop.passes;
     mainLoop.pendingKey = ReadKey();
     ReadMainLoopMouse();
     PollMenuBar(menus.menuCount, mainLoop.leftButton, mainLoop.mouseX, mainLoop.mouseY, menus.selectedMenu,

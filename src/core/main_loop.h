@@ -12,6 +12,7 @@ struct MainLoopState {
   std::int16_t mouseY = 0;
   std::int16_t leftButton = 0;   // −1 while down
   std::int16_t rightButton = 0;  // read every pass, not used
+  std::uint32_t passes = 0;      // passes that read the keyboard, for diagnostics and tests
 };
 
 extern MainLoopState mainLoop;

@@ -192,22 +192,6 @@ std::vector<Field> SplitFields(std::string_view rest, bool textLast) {
   return fields;
 }
 
-// Whether the desktop drawing would put the item's last character, a 16-pixel-wide
-// ball face, past the right edge of the screen, which it cannot draw: the item is
-// drawn as plain text (no box, or a box of its natural size) and ends within one
-// cell of the edge, where plain text is still drawn.
-bool FacePassesRightEdge(const TextItem& item) {
-  constexpr int kLabelTopLimit = 8;
-  constexpr int kLabelBottomLimit = 332;
-  const int length = static_cast<int>(item.text.size());
-  const int end = item.left + 8 * length;
-  const bool plain = item.right <= 0 || (item.right == end - 1 && item.bottom == item.top + 7);
-  const auto last = static_cast<unsigned char>(item.text.back());
-  const bool face = last >= kFirstBallFace && last < kFirstBallFace + kBallFaceCount;
-  return plain && face && item.left > 0 && item.top > kLabelTopLimit && item.top < kLabelBottomLimit &&
-         end > kScreenWidth - 8 && end < kScreenWidth;
-}
-
 // ---- The reader ------------------------------------------------------------------
 
 class Reader {
@@ -424,9 +408,6 @@ class Reader {
     item.top = static_cast<std::int16_t>(top);
     item.right = static_cast<std::int16_t>(right);
     item.bottom = static_cast<std::int16_t>(bottom);
-    if (FacePassesRightEdge(item)) {
-      return Fail("the text's last character, a ball face, would be drawn past the right edge");
-    }
     result_.textItems[slot] = std::move(item);
     return true;
   }

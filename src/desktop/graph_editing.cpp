@@ -215,6 +215,9 @@ void ScanGraphHandles() {
 
 void DragGraphOrigin(std::int16_t graph) {
   GraphEntry& e = Entry(graph);
+  // Where the button went down: a release there is a click, never a drop.
+  const std::int16_t pressX = mainLoop.mouseX;
+  const std::int16_t pressY = mainLoop.mouseY;
   mainLoop.mouseX = RoundToInteger16(e.originX);
   mainLoop.mouseY = RoundToInteger16(e.originY);
   ShowGraphTitle(graph, kOriginCaption);
@@ -274,8 +277,10 @@ void DragGraphOrigin(std::int16_t graph) {
     while (!acceptable()) {
       ReadMainLoopMouse();
       if (mainLoop.leftButton != -1) {
-        // Dropped where the block would leave the desktop: the graph is deleted.
-        e.originX = -1.0f;
+        // Dropped where the block would leave the desktop: the graph is deleted. A
+        // graph whose block already breaks these limits where it stands stays there
+        // when the button comes up where it went down: the user only clicked it.
+        if (mainLoop.mouseX != pressX || mainLoop.mouseY != pressY) e.originX = -1.0f;
         RedrawDesktop();
         MouseShowCursor();
         return;

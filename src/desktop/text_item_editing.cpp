@@ -19,6 +19,10 @@ namespace quorvantix {
 namespace {
 
 constexpr int kHandleReach = 8;  // a corner is hit strictly within this many pixels
+// The label modes of a text item: scaled into its box while resized, and as the
+// desktop drawing shows it.
+constexpr std::int16_t kResizingMode = 4;
+constexpr std::int16_t kItemMode = 5;
 
 TextItem& Item(int slot) { return desktop.textItems[static_cast<std::size_t>(slot)]; }
 
@@ -66,7 +70,15 @@ void MoveTextItem(std::int16_t slot) {
   if (carried) CaptureImage(item.left, item.top, item.right, item.bottom, images.screenSaveBuffer, 0);
   const int w = item.right - item.left;
   const int h = item.bottom - item.top;
-  auto fits = [&] { return w + mainLoop.mouseX < kScreenWidth && h + mainLoop.mouseY < kScreenHeight; };
+  // The item follows the pointer only where it is drawn again, and so can be seen
+  // and grabbed by its corner below the menu bar; a drop anywhere else deletes it.
+  auto fits = [&] {
+    const int x = mainLoop.mouseX;
+    const int y = mainLoop.mouseY;
+    return w + x < kScreenWidth && h + y < kScreenHeight &&
+           LabelShown(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + w),
+                      static_cast<std::int16_t>(y + h), item.text, kItemMode);
+  };
 
   for (;;) {
     if (mainLoop.leftButton != -1) {
@@ -79,7 +91,8 @@ void MoveTextItem(std::int16_t slot) {
         // exclusive-or trail until the next repaint.
         if (!carried) RedrawDesktop();
       } else {
-        // Dropped where its box would leave the screen: the item is deleted.
+        // Dropped where its box would leave the screen or it would not be drawn:
+        // the item is deleted.
         item = TextItem{};
         RedrawDesktop();
       }
@@ -110,12 +123,14 @@ void ResizeTextItem(std::int16_t slot) {
   while (mainLoop.leftButton == -1) {
     FillBox(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, 0);
     ReadMainLoopMouse();
-    // Below the minimum the item shows the corner it had when the drag began.
-    if (mainLoop.mouseX < item.left + 8 * length || mainLoop.mouseY < item.top + 8) {
+    // Below the minimum, or where the box could not be filled, the item shows the
+    // corner it had when the drag began.
+    if (mainLoop.mouseX < item.left + 8 * length || mainLoop.mouseY < item.top + 8 ||
+        !LabelShown(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, text, kResizingMode)) {
       mainLoop.mouseX = item.right;
       mainLoop.mouseY = item.bottom;
     }
-    std::int16_t mode = 4;
+    std::int16_t mode = kResizingMode;
     DrawLabel(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, text, 0.0f, mode);
     // The box is cleared again before the next mouse read: show it now.
     ShowFrame();

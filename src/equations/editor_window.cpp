@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "desktop/drawing.h"
@@ -72,6 +74,7 @@ struct EditorSession {
   bool cursorShown = false;  // whether the block is on the screen at cursorX, cursorY
   int cursorX = 0;
   int cursorY = 0;
+  int cursorWidth = 0;  // the block's width as put: a full cell, or the room left at the right edge
 };
 
 // Text rows and columns of 8 x 8 cells that fit inside the frame: the pen starts 2
@@ -86,16 +89,49 @@ int ColumnsShown(const EditorSession& s) {
   return room < 0 ? 0 : room / kCellSize + 1;
 }
 
+// The pixels left between the last whole cell and the same 2-pixel margin at the
+// frame, 0 to 7: room for a narrowed cursor block, but not for a character.
+int SpareWidth(const EditorSession& s) {
+  const int room = s.right - s.left - 11;
+  return room < 0 ? 0 : room % kCellSize;
+}
+
+// Whether the cursor stands at the end of its row (on its carriage return or past
+// the last character), where it covers no character that would have to be shown.
+bool CursorAtRowEnd(const EditorSession& s) {
+  const auto index = static_cast<std::size_t>(s.cursorIndex - 1);
+  return index >= s.text.size() || static_cast<unsigned char>(s.text[index]) == kCarriageReturn;
+}
+
 // Puts a sprite by exclusive-or when the whole image lies inside the window's frame
 // and on the screen; wider images (the ball faces behind codes 128..164) near an
 // edge are left out rather than drawn over the frame or off the screen.
-void PutInsideWindow(const EditorSession& s, int x, int y, int slot) {
-  const auto index = static_cast<std::size_t>(SpriteIndex(slot));
-  const int width = images.spriteStore[index];
-  const int height = images.spriteStore[index + 1];
+void PutInsideWindow(const EditorSession& s, int x, int y, std::span<const std::uint16_t> image) {
+  const int width = image[0];
+  const int height = image[1];
   if (x <= s.left || y <= s.top || x + width > s.right || y + height > s.bottom) return;
   if (x < 0 || y < 0 || x + width > kScreenWidth || y + height > kScreenHeight) return;
-  PutImage(x, y, images.spriteStore, SpriteIndex(slot), PutMode::PutXor);
+  PutImage(x, y, image, 0, PutMode::PutXor);
+}
+
+void PutInsideWindow(const EditorSession& s, int x, int y, int slot) {
+  PutInsideWindow(s, x, y,
+                  std::span<const std::uint16_t>(images.spriteStore)
+                      .subspan(static_cast<std::size_t>(SpriteIndex(slot)), kSpriteSlotWords));
+}
+
+// The cursor block, narrowed to its left `width` pixels: an image up to 8 pixels
+// wide has one byte per plane row, so the block with a smaller width word is that.
+void PutCursorImage(const EditorSession& s, int x, int y, int width) {
+  if (width >= kCellSize) {
+    PutInsideWindow(s, x, y, kCursorImage);
+    return;
+  }
+  std::array<std::uint16_t, kSpriteSlotWords> block{};
+  const auto start = images.spriteStore.begin() + SpriteIndex(kCursorImage);
+  std::copy(start, start + kSpriteSlotWords, block.begin());
+  block[0] = static_cast<std::uint16_t>(width);
+  PutInsideWindow(s, x, y, block);
 }
 
 // The cell of the character at a 1-based index; an index past the end gives the
@@ -135,19 +171,32 @@ bool KeepCursorInView(EditorSession& s) {
     if (cursor.row >= s.topRow + rows) s.topRow = cursor.row - rows + 1;
   }
   if (columns > 0) {
+    // At the end of a row the cursor may stand in the spare pixels after the last
+    // cell, so that a row that just fills the window does not move the view.
+    const int reach = columns + (CursorAtRowEnd(s) && SpareWidth(s) > 0 ? 1 : 0);
     if (cursor.column < s.leftColumn) s.leftColumn = cursor.column;
-    if (cursor.column >= s.leftColumn + columns) s.leftColumn = cursor.column - columns + 1;
+    if (cursor.column >= s.leftColumn + reach) s.leftColumn = cursor.column - reach + 1;
   }
   return s.topRow != oldTop || s.leftColumn != oldLeft;
 }
 
+// The width of the cursor block at its cell: a whole cell in view, the spare pixels
+// for the row end just after the last cell, 0 when it is out of view.
+int CursorWidth(const EditorSession& s, TextCell cursor) {
+  if (CellInView(s, cursor)) return kCellSize;
+  const int row = cursor.row - s.topRow;
+  const bool inSpareCell = row >= 0 && row < RowsShown(s) && cursor.column - s.leftColumn == ColumnsShown(s);
+  return inSpareCell && CursorAtRowEnd(s) ? SpareWidth(s) : 0;
+}
+
 void PutCursorBlock(EditorSession& s) {
   const TextCell cursor = CellOf(s.text, s.cursorIndex);
-  s.cursorShown = CellInView(s, cursor);
+  s.cursorWidth = CursorWidth(s, cursor);
+  s.cursorShown = s.cursorWidth > 0;
   if (!s.cursorShown) return;
   s.cursorX = CellX(s, cursor);
   s.cursorY = CellY(s, cursor);
-  PutInsideWindow(s, s.cursorX, s.cursorY, kCursorImage);
+  PutCursorImage(s, s.cursorX, s.cursorY, s.cursorWidth);
 }
 
 void DrawWindow(EditorSession& s) {
@@ -172,7 +221,7 @@ void DrawWindow(EditorSession& s) {
 
 void RedrawCursor(EditorSession& s) {
   MouseHideCursor();
-  if (s.cursorShown) PutInsideWindow(s, s.cursorX, s.cursorY, kCursorImage);
+  if (s.cursorShown) PutCursorImage(s, s.cursorX, s.cursorY, s.cursorWidth);
   PutCursorBlock(s);
   MouseShowCursor();
 }
@@ -360,7 +409,7 @@ void ResizeWindow(EditorSession& s, std::int16_t& button) {
 
 void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
                    std::int16_t& result) {
-  EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0};
+  EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0};
   OpenEditor(s);
   std::int16_t count = kEditorMenuCount;
   std::int16_t menu = 0, item = 0;

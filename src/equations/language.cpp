@@ -175,7 +175,11 @@ ScanResult ScanTokens(Scanner& scanner) {
     if (kind == TokenKind::Invalid) return ScanResult::SyntaxError;
     if (!scanner.Add(kind, 0.0f, scanner.bracketLevel)) return ScanResult::SyntaxError;
   }
-  if (scanner.Previous() != TokenKind::LineEnd && !scanner.Add(TokenKind::LineEnd, target(), scanner.bracketLevel)) {
+  // A text without any token (empty, blanks, bare assignment targets) holds no
+  // statement: it stays empty rather than getting a line end that would store and
+  // plot whatever the value stack last held.
+  if (scanner.tokens.count > 0 && scanner.Previous() != TokenKind::LineEnd &&
+      !scanner.Add(TokenKind::LineEnd, target(), scanner.bracketLevel)) {
     return ScanResult::SyntaxError;
   }
   return ScanResult::Complete;
@@ -198,12 +202,13 @@ void ParseEquations(const std::string& text) {
   language.bracketLevel = static_cast<std::int16_t>(scanner.bracketLevel);
   language.angleFactor = language.variableValues[kSlotAngleMode] == 1.0f ? 1.0f : kDegreesFactor;
 
+  language.parseFailed = result != ScanResult::Complete || !TokensFitStacks(tokens);
   if (result == ScanResult::LiteralOverflow) {
     tokens.count = 0;
     RaiseError(kOverflow);
     return;
   }
-  if (result == ScanResult::SyntaxError || !TokensFitStacks(tokens)) {
+  if (language.parseFailed) {
     PrintLine("Syntax Error");
     tokens.count = 0;
   }

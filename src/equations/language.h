@@ -58,12 +58,14 @@ struct LanguageState {
   std::int16_t bracketLevel = 0;
   std::int16_t assignTarget = 0;  // the latest assignment target of any parse
   float angleFactor = kDegreesFactor;
+  bool parseFailed = false;  // the latest parse was refused; a count of 0 alone may be a text without statements
 };
 
 extern LanguageState language;
 
 // Parses one equation text into the token list, entering new names into the
-// variable table. Prints "Syntax Error" and leaves the count 0 when it fails.
+// variable table. Prints "Syntax Error" and leaves the count 0 when it fails; a
+// text without statements also gives a count of 0, without a message.
 void ParseEquations(const std::string& text);
 
 // The slot of a name, entering it as a new variable (value 0) when unknown.

@@ -11,6 +11,7 @@
 #include "equations/evaluator.h"
 #include "equations/language.h"
 #include "platform/clock.h"
+#include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
@@ -69,6 +70,14 @@ void EvaluatePass() {
   }
 }
 
+// Marks the evaluation of the constants line, also when an error leaves it early.
+struct ConstantsPass {
+  ConstantsPass() { plotRun.constantsPass = true; }
+  ~ConstantsPass() { plotRun.constantsPass = false; }
+  ConstantsPass(const ConstantsPass&) = delete;
+  ConstantsPass& operator=(const ConstantsPass&) = delete;
+};
+
 void SplitConstantsLine() {
   const std::string& text = language.equationLines;
   if (!text.empty() && text[0] == '!') {
@@ -101,11 +110,16 @@ bool PlotEquations() {
   const GraphEntry& graphO = desktop.graphs[0];
   if (!plotRun.constantsLine.empty()) {
     ParseEquations(plotRun.constantsLine);
-    if (language.tokens.count == 0) return false;
-    StartClock();
-    plotRun.animating = 0;
-    EvaluatePass();
+    if (language.parseFailed) return false;
+    // A constants line without statements ("!" alone) has nothing to evaluate.
+    if (language.tokens.count > 0) {
+      StartClock();
+      plotRun.animating = 0;
+      const ConstantsPass constantsPass;
+      EvaluatePass();
+    }
   }
+  // Equation lines without a statement plot nothing: back to the editor.
   ParseEquations(plotRun.equationBody);
   if (language.tokens.count == 0) return false;
 
@@ -158,8 +172,9 @@ void RunPlot() {
 }
 
 void PlotLineEnd(std::int16_t line, std::int16_t graph) {
-  // Lines without point memory (past 50) and graph numbers outside 0..9 draw nothing.
-  if (line < 1 || line > kPointMemoryLines || graph < 0 || graph >= kGraphCount) {
+  // The constants line is not plotted, lines without point memory (past 50) and
+  // graph numbers outside 0..9 draw nothing; DRAW is reset all the same.
+  if (plotRun.constantsPass || line < 1 || line > kPointMemoryLines || graph < 0 || graph >= kGraphCount) {
     Variable(kSlotDraw) = 0;
     return;
   }
@@ -172,6 +187,13 @@ void PlotLineEnd(std::int16_t line, std::int16_t graph) {
     const float d = Variable(kSlotZ + graph) * g.zScale;
     x -= d * kZDiagonal;
     y += d * kZDiagonal;
+  }
+  // A point that single precision cannot hold is an overflow, which ends the run;
+  // the line keeps its previous point.
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    Variable(kSlotDraw) = 0;
+    RaiseError(kOverflow);
+    return;
   }
   float& previousX = plotRun.previousX[r];
   float& previousY = plotRun.previousY[r];

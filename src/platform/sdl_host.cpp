@@ -4,9 +4,16 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +69,11 @@ constexpr double kLongestSleepSeconds = 3600.0;
 constexpr auto kButtonPatience = 100ms;
 // Keys waiting in the buffer beyond this many are dropped, as a full PC buffer did.
 constexpr std::size_t kKeyBufferSize = 256;
+// While the question box is open the window is served in polls this far apart at most.
+constexpr int kQuestionWaitMilliseconds = 10;
+// The arguments that start this program's binary as the question process.
+constexpr std::string_view kQuestionOption = "--question-box";
+constexpr int kQuestionFailed = 1;
 
 constexpr int kSampleRate = 44100;
 constexpr int kBufferSamples = 512;
@@ -145,6 +157,73 @@ bool OpenGlDrawnBySoftware(SDL_Window* window) {
          XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error) == 0;
 }
 
+// The Yes/No box in a process of its own: this program's binary started again with
+// the question as arguments, in a process group of its own. SDL's box blocks its
+// caller until it is answered, so the window keeps serving its events meanwhile, and
+// a quit can end the box (and the child SDL forks for it) with the program.
+class QuestionProcess {
+ public:
+  QuestionProcess(const std::string& prompt, const std::string& title);
+  QuestionProcess(const QuestionProcess&) = delete;
+  QuestionProcess& operator=(const QuestionProcess&) = delete;
+  // Ends the box unless it was answered.
+  ~QuestionProcess();
+
+  bool Started() const { return pid_ > 0; }
+  // True once the process has ended; its answer is then in answer, kAnswerNo when
+  // no box could be shown (the process said why).
+  bool Finished(int& answer);
+
+ private:
+  pid_t pid_ = -1;
+};
+
+QuestionProcess::QuestionProcess(const std::string& prompt, const std::string& title) {
+  // Everything the child needs is ready before the fork: between fork and exec a
+  // child of a threaded program may only make system calls.
+  std::string program = "quorvantix";
+  std::string option(kQuestionOption);
+  std::string titleArgument = title;
+  std::string promptArgument = prompt;
+  char* const arguments[] = {program.data(), option.data(), titleArgument.data(), promptArgument.data(), nullptr};
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    setpgid(0, 0);
+    // The box does not outlive the program, however the program ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(kQuestionFailed);
+    close_range(3, ~0U, 0);
+    execve("/proc/self/exe", arguments, environ);
+    _exit(kQuestionFailed);
+  }
+  if (pid_ > 0) {
+    setpgid(pid_, pid_);  // also here, so that the group exists whichever side runs first
+  } else {
+    std::cerr << "quorvantix: cannot start the question box: " << std::strerror(errno) << "\n";
+  }
+}
+
+QuestionProcess::~QuestionProcess() {
+  if (pid_ <= 0) return;
+  kill(-pid_, SIGKILL);
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+bool QuestionProcess::Finished(int& answer) {
+  int status = 0;
+  const pid_t ended = waitpid(pid_, &status, WNOHANG);
+  if (ended == 0 || (ended < 0 && errno == EINTR)) return false;
+  pid_ = -1;
+  const int code = ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  answer = code == kAnswerYes ? kAnswerYes : kAnswerNo;
+  if (code != kAnswerYes && code != kAnswerNo && code != kQuestionFailed) {
+    std::cerr << "quorvantix: the question box ended unexpectedly; going on as if No was chosen\n";
+  }
+  return true;
+}
+
 class SdlHost final : public Host {
  public:
   SdlHost() = default;
@@ -197,6 +276,9 @@ class SdlHost final : public Host {
   };
   static void SDLCALL PlaySchedule(void* schedule, Uint8* stream, int bytes);
 
+  // Notes a quit request as soon as SDL queues it, behind however many events.
+  static int SDLCALL WatchForQuit(void* host, SDL_Event* event);
+
   void Poll(PollKind kind);
   // Takes queued events as this poll's batch; true when any was handled.
   bool HandleEvents(PollKind kind, Clock::time_point now);
@@ -241,6 +323,8 @@ class SdlHost final : public Host {
   bool videoStarted_ = false;
   bool hasMouse_ = true;
   bool logInput_ = false;  // keys read and button changes on standard error, for tests
+  bool watchingForQuit_ = false;
+  std::atomic<bool> quitRequested_ = false;
   MouseReading lastReading_;
 
   PictureRect picture_;
@@ -272,6 +356,7 @@ class SdlHost final : public Host {
 };
 
 SdlHost::~SdlHost() {
+  if (watchingForQuit_) SDL_DelEventWatch(WatchForQuit, this);
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -290,11 +375,18 @@ bool SdlHost::Open() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The window's surface is the X server's shared memory, not a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL would grab the pointer at every button press and release it after, each time
+  // waiting for the X server twice: a burst of clicks then takes so long to work off
+  // that a close request behind it waits seconds. The X server's own grab during a
+  // press already keeps the release coming to the window.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "quorvantix: cannot open a window: " << SDL_GetError() << "\n";
     return false;
   }
   videoStarted_ = true;
+  SDL_AddEventWatch(WatchForQuit, this);
+  watchingForQuit_ = true;
   // Without a display SDL falls back to a video driver that shows nothing; a window
   // nobody can see would leave the user waiting, so say so and end instead.
   const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
@@ -383,6 +475,11 @@ bool SdlHost::Open() {
 
 // ---- Polling ---------------------------------------------------------------------
 
+int SDLCALL SdlHost::WatchForQuit(void* host, SDL_Event* event) {
+  if (event->type == SDL_QUIT) static_cast<SdlHost*>(host)->quitRequested_ = true;
+  return 0;
+}
+
 void SdlHost::Poll(PollKind kind) {
   // One clock reading a poll: the poll ends when it starts, unless it waits. A
   // present in it makes the gap to the next poll look busy, which it was.
@@ -394,6 +491,9 @@ void SdlHost::Poll(PollKind kind) {
     SDL_PumpEvents();
     lastPump_ = start;
   }
+  // The close button, Alt+F4, SIGINT and SIGTERM end the program at once, not after
+  // the input queued before them (each button event waits for a poll of its own).
+  if (quitRequested_) throw ProgramEnded{0};
   if (HandleEvents(kind, start)) active = true;
   // A loop that marks its whole pictures has its frames shown at those marks; here
   // its screen may be half erased.
@@ -853,23 +953,17 @@ bool SdlHost::ToneSounding() {
 
 int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   Present();
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "Yes"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "No"},
-  };
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                               window_,
-                               title.c_str(),
-                               prompt.c_str(),
-                               static_cast<int>(std::size(buttons)),
-                               buttons,
-                               nullptr};
+  // When no box can be shown the program goes on, as with No. While the box is open
+  // the window is served as usual, so a quit ends the program (and the box) at once.
   int answer = kAnswerNo;
-  // When no box can be shown the program goes on, as with No.
-  if (SDL_ShowMessageBox(&box, &answer) < 0) {
-    std::cerr << "quorvantix: cannot show the question \"" << prompt << "\" (" << SDL_GetError()
-              << "); going on as if No was chosen\n";
-    answer = kAnswerNo;
+  {
+    QuestionProcess question(prompt, title);
+    if (question.Started()) {
+      while (!question.Finished(answer)) {
+        Poll(PollKind::Other);
+        SDL_WaitEventTimeout(nullptr, kQuestionWaitMilliseconds);
+      }
+    }
   }
   // Keys and clicks made for the box are not the program's.
   SDL_PumpEvents();
@@ -886,6 +980,30 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
 }
 
 }  // namespace
+
+int RunQuestionProcess(int argc, char** argv) {
+  if (argc != 4 || std::string_view(argv[1]) != kQuestionOption) return -1;
+  // SDL shows its box from a child process of its own, which must not outlive this one.
+  pthread_atfork(nullptr, nullptr, [] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "No"},
+  };
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                               nullptr,
+                               argv[2],
+                               argv[3],
+                               static_cast<int>(std::size(buttons)),
+                               buttons,
+                               nullptr};
+  int answer = kAnswerNo;
+  if (SDL_ShowMessageBox(&box, &answer) < 0) {
+    std::cerr << "quorvantix: cannot show the question \"" << argv[3] << "\" (" << SDL_GetError()
+              << "); going on as if No was chosen\n";
+    return kQuestionFailed;
+  }
+  return answer == kAnswerYes ? kAnswerYes : kAnswerNo;
+}
 
 std::unique_ptr<Host> CreateSdlHost() {
   auto host = std::make_unique<SdlHost>();

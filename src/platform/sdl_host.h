@@ -11,4 +11,10 @@ namespace quorvantix {
 // standard error and returns nullptr.
 std::unique_ptr<Host> CreateSdlHost();
 
+// The host asks its Yes/No question in a process of its own, this program's binary
+// started with the question as arguments. For those arguments this shows the box
+// and returns the process's exit status (6 Yes, 7 No, 1 when no box could be
+// shown); for any others it returns −1 at once.
+int RunQuestionProcess(int argc, char** argv);
+
 }  // namespace quorvantix

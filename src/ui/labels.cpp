@@ -2,6 +2,8 @@
 // form, plain text by OR or exclusive-or, and text enlarged block by block.
 #include "ui/labels.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,10 @@ constexpr int kScratchSlot = 255;
 constexpr int kFaceWidth = 16;
 constexpr int kFaceHeight = 13;
 constexpr int kLastFaceCode = kFirstBallFace + kBallFaceCount - 2;  // 163; face 164 is not a picture
+// The scratch row's faces reach from y 8 to 12 below the text row: at most a
+// 640 x 5 image, in words of the planar layout (two size words, four planes a row).
+constexpr int kTextRowHeight = 8;
+constexpr int kOverhangWords = (4 + 4 * (kFaceHeight - kTextRowHeight) * (kScreenWidth / 8) + 1) / 2;
 
 enum LabelMode : std::int16_t {
   kOrFromX = 0,
@@ -38,6 +44,32 @@ enum LabelMode : std::int16_t {
 };
 
 unsigned char Code(char c) { return static_cast<unsigned char>(c); }
+
+// The width of the image of a character code: 8, or 16 for the ball faces.
+int ImageWidth(unsigned char code) { return images.spriteStore[static_cast<std::size_t>(SpriteIndex(code))]; }
+
+bool IsScaledMode(std::int16_t mode) { return mode == kScaledBox || mode == kScaledItemBox; }
+
+// A label of n characters at (x, y) in mode: where the drawing starts and that its
+// cells lie below the menu bar and on the screen. Wide arithmetic: a long text must
+// not wrap these limits around.
+bool PlaceFits(long long x, long long y, long long n, std::int16_t mode) {
+  const long long d = (mode == kOrBeforeX || mode == kXorBeforeX) ? -8 * n - 8 : -8;
+  return x + d > -8 && x + 8 * n < kScreenWidth && y > kLabelTopLimit && y < kLabelBottomLimit;
+}
+
+// Whether a box can be filled with the text: inside the screen's margin, and the
+// text short enough for the scratch row at the top of the screen.
+bool BoxFits(std::int16_t x2, std::int16_t y2, const std::string& text) {
+  const std::size_t n = text.size();
+  return y2 <= kBoxBottomLimit && x2 <= kBoxRightLimit && n > 0 && n <= static_cast<std::size_t>(kTextColumns);
+}
+
+// A box of exactly the text's natural size is drawn as plain text.
+std::int16_t EffectiveMode(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2, long long n,
+                           std::int16_t mode) {
+  return x + 8 * n - 1 == x2 && y + 7 == y2 ? std::int16_t{kOrFromX} : mode;
+}
 
 // The digits of |value| rounded to seven significant digits with trailing zeros
 // dropped, and the power of ten of the last one: |value| = digits × 10^exponent.
@@ -105,15 +137,25 @@ std::string NumberForm(float value) {
   return form + exponent;
 }
 
+bool LabelShown(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2, const std::string& text,
+                std::int16_t mode) {
+  const long long n = static_cast<long long>(text.size());
+  if (n == 0) return false;
+  mode = EffectiveMode(x, y, x2, y2, n, mode);
+  if (!PlaceFits(x, y, n, mode)) return false;
+  if (IsScaledMode(mode)) return BoxFits(x2, y2, text);
+  // The first image is put where the cells start: one cell before the label's end
+  // point for the modes that end there.
+  const long long first = (mode == kOrBeforeX || mode == kXorBeforeX) ? x - 8 * n : x;
+  return first + ImageWidth(Code(text[0])) <= kScreenWidth;
+}
+
 void DrawLabel(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2, std::string& text, float value,
                std::int16_t& mode) {
   if (text.empty()) text = NumberForm(value);
-  // Wide arithmetic: a long text must not wrap the limits below around.
   const long long n = static_cast<long long>(text.size());
-  if (x + 8 * n - 1 == x2 && y + 7 == y2) mode = kOrFromX;
-
-  const long long d = (mode == kOrBeforeX || mode == kXorBeforeX) ? -8 * n - 8 : -8;
-  if (x + d <= -8 || x + 8 * n >= kScreenWidth || y <= kLabelTopLimit || y >= kLabelBottomLimit) return;
+  mode = EffectiveMode(x, y, x2, y2, n, mode);
+  if (!PlaceFits(x, y, n, mode)) return;
 
   switch (mode) {
     case kOrFromX:
@@ -121,9 +163,13 @@ void DrawLabel(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2,
     case kOrBeforeX:
     case kXorBeforeX: {
       const PutMode put = (mode == kOrFromX || mode == kOrBeforeX) ? PutMode::PutOr : PutMode::PutXor;
+      const long long d = (mode == kOrBeforeX || mode == kXorBeforeX) ? -8 * n - 8 : -8;
       for (long long k = 1; k <= n; ++k) {
-        PutImage(static_cast<double>(x + 8 * k + d), y, images.spriteStore,
-                 SpriteIndex(Code(text[static_cast<std::size_t>(k - 1)])), put);
+        const unsigned char code = Code(text[static_cast<std::size_t>(k - 1)]);
+        // The cells fit the screen, but a ball face is twice as wide as its cell:
+        // one at the right edge is left out rather than put past the edge.
+        if (x + 8 * k + d + ImageWidth(code) > kScreenWidth) continue;
+        PutImage(static_cast<double>(x + 8 * k + d), y, images.spriteStore, SpriteIndex(code), put);
       }
       break;
     }
@@ -137,15 +183,26 @@ void DrawScaledText(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int1
   CaptureImage(0, 0, kFaceWidth - 1, kFaceHeight - 1, images.spriteStore, SpriteIndex(kScratchSlot));
   const std::size_t n = text.size();
   // An empty text, or one longer than the scratch row, has nothing to enlarge.
-  if (y2 > kBoxBottomLimit || x2 > kBoxRightLimit || n == 0 || n > static_cast<std::size_t>(kTextColumns)) {
+  if (!BoxFits(x2, y2, text)) {
     RepairMenuBarCorner();
     return;
   }
 
   FillBox(x1, y1, x2, y2, 0);
+  // A ball face in the row is 13 pixels high; below the text row, right of the saved
+  // corner, only its cell is read, so what it covers there is saved and put back.
+  const int overhangRight = std::min(8 * static_cast<int>(n) + 7, kScreenWidth - 1);
+  std::array<std::uint16_t, kOverhangWords> overhang{};
+  const bool overhangs = overhangRight >= kFaceWidth;
+  if (overhangs) CaptureImage(kFaceWidth, kTextRowHeight, overhangRight, kFaceHeight - 1, overhang, 0);
   for (std::size_t k = 0; k < n; ++k) {
-    PutImage(static_cast<double>(8 * k), 0, images.spriteStore, SpriteIndex(Code(text[k])), PutMode::PutCopy);
+    // A ball face in the row's last cell would reach past the screen's edge; only
+    // its cell is enlarged anyway, so it is left out.
+    const unsigned char code = Code(text[k]);
+    if (8 * static_cast<int>(k) + ImageWidth(code) > kScreenWidth) continue;
+    PutImage(static_cast<double>(8 * k), 0, images.spriteStore, SpriteIndex(code), PutMode::PutCopy);
   }
+  if (overhangs) PutImage(kFaceWidth, kTextRowHeight, overhang, 0, PutMode::PutCopy);
 
   int cx = 8 * static_cast<int>(n) - 1;
   int cy = 7;

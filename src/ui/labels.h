@@ -14,9 +14,16 @@ std::string NumberForm(float value);
 // Draws text (or, when text is empty, the number form of value, which is left in
 // text) at (x, y) in mode 0..5: 0/1 start at x by OR / XOR, 2/3 end at x − 1 by OR /
 // XOR, 4/5 scale into the box (x, y)–(x2, y2). A box of exactly the natural size sets
-// mode to 0. Labels that would leave the screen or touch the menu bar are skipped.
+// mode to 0. Labels that would leave the screen or touch the menu bar are skipped; a
+// ball face whose cell fits but whose wider picture would not is left out.
 void DrawLabel(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2, std::string& text, float value,
                std::int16_t& mode);
+
+// Whether DrawLabel shows any of text (not empty) at (x, y) in mode, with the box
+// corner (x2, y2) for the scaled modes: below the menu bar, on the screen, and for a
+// box one it can fill.
+bool LabelShown(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2, const std::string& text,
+                std::int16_t mode);
 
 // Stretches text (or one ball-face picture, codes 128..163) over the box, using the
 // screen's top-left corner as scratch space and repairing it and the menu titles.

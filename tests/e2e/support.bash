@@ -18,7 +18,7 @@ WX=0 WY=0 PX=0 PY=0 PW=0 PH=0
 e2e_cleanup() {
   local status=$?
   if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then
-    # The whole group: SDL shows its message box from a child process.
+    # The whole group, whatever the program started; it ends its question box itself.
     kill -TERM -- "-$E2E_PID" 2>/dev/null || true
     for _ in $(seq 20); do kill -0 "$E2E_PID" 2>/dev/null || break; sleep 0.1; done
     kill -KILL -- "-$E2E_PID" 2>/dev/null || true
@@ -70,13 +70,15 @@ e2e_start_xvfb() {
 }
 
 # Starts the program in its own process group; arguments of the form VAR=value are
-# extra environment settings, the others go to the program.
+# extra environment settings, the others go to the program. SIGINT is given its
+# default action, as for a program started from a terminal (a script's background
+# job would otherwise start with SIGINT ignored).
 e2e_start_program() {
   local settings=() arguments=() argument
   for argument in "$@"; do
     if [[ $argument == [A-Z_]*=* ]]; then settings+=("$argument"); else arguments+=("$argument"); fi
   done
-  env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "${settings[@]}" \
+  env --default-signal=INT SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "${settings[@]}" \
     setsid "$E2E_BIN" "${arguments[@]}" >/dev/null 2>"$E2E_WORK/stderr" &
   E2E_PID=$!
 }

@@ -53,6 +53,7 @@ TEST_F(ErrorTrapTest, IllegalFunctionCallReportsAndResumes) {
 }
 
 TEST_F(ErrorTrapTest, OverflowWhileEvaluatingEndsThePass) {
+  checkStateAtEnd = false;  // a made-up token count
   language.tokens.count = 7;
   evaluator.evaluating = 1;
   evaluator.tokenIndex = 2;

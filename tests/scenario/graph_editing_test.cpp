@@ -85,6 +85,54 @@ TEST_F(GraphEditingTest, ReleasePointsDecideBetweenMoveAndDeletion) {
   }
 }
 
+// A graph whose block already breaks the release limits where it stands (its X end
+// at the screen's edge, a long Z half) is only selected by a click on its origin; a
+// release anywhere else after a move still deletes it.
+TEST_F(GraphEditingTest, AClickNeverDeletesAGraph) {
+  struct Case {
+    const char* name;
+    Start start;
+    std::vector<Drag> shape;
+    int graph;
+    int pressX, pressY;
+    std::vector<std::pair<int, int>> moves;  // the pointer's way before the release
+    bool kept;
+  };
+  const Case cases[] = {
+      {"X end at 639, a click", Start::StartUp, {{450, 225, 639, 225}}, 0, 100, 225, {}, true},
+      {"X end at 639, a click beside the origin", Start::StartUp, {{450, 225, 639, 225}}, 0, 102, 223, {}, true},
+      {"a long Z half, a click", Start::MultiGraph, {{304, 221, 639, 0}}, 1, 375, 150, {}, true},
+      {"moved away and back", Start::StartUp, {{450, 225, 639, 225}}, 0, 100, 225, {{200, 200}, {100, 225}}, true},
+      {"moved and dropped", Start::StartUp, {{450, 225, 639, 225}}, 0, 100, 225, {{110, 225}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Prepare(host, c.start);
+    for (const Drag& d : c.shape) host.Drag(d.x1, d.y1, d.x2, d.y2);
+    RunProgram();
+    const GraphEntry before = desktop.graphs[static_cast<std::size_t>(c.graph)];
+    Restart();
+    Prepare(host, c.start);
+    for (const Drag& d : c.shape) host.Drag(d.x1, d.y1, d.x2, d.y2);
+    host.MoveMouse(c.pressX, c.pressY).PressLeft();
+    for (const auto& [x, y] : c.moves) host.MoveMouse(x, y);
+    host.ReleaseLeft();
+    RunProgram();
+    const GraphEntry& g = desktop.graphs[static_cast<std::size_t>(c.graph)];
+    if (c.kept) {
+      EXPECT_EQ(g.originX, before.originX);
+      EXPECT_EQ(g.originY, before.originY);
+      // Drawn again where it was: the last pixel of its X axis.
+      EXPECT_EQ(ReadPixel(static_cast<int>(before.originX + before.xPosEnd) - 1, static_cast<int>(before.originY)), 15);
+    } else {
+      EXPECT_EQ(g.originX, -1);
+    }
+    EXPECT_EQ(LastErrorRaised(), 0);
+    EXPECT_TRUE(host.PointerVisible());
+  }
+}
+
 TEST_F(GraphEditingTest, ADeletedGraphOIsTheFirstSlotAddGraphReuses) {
   host.Key("a");
   host.Drag(100, 225, 10, 225);

@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
+#include "support/desktop_script.h"
 #include "support/scenario.h"
 
 namespace quorvantix {
@@ -238,7 +239,8 @@ TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
   const TrapCase cases[] = {
       {"Y=X^200", "OverFlow error"},
       {"y=x : sound=10020", "Illegal function call"},
-      {"y=x : draw=40000", "OverFlow error"},  // a character code past 16 bits
+      {"y=x : draw=40000", "OverFlow error"},                             // a character code past 16 bits
+      {"Y=200000000000000000000000000000000000000+X", "OverFlow error"},  // the screen point
   };
   for (const TrapCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -251,6 +253,66 @@ TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
     EXPECT_EQ(Value(kSlotX), 101.0f);
     EXPECT_TRUE(EditorOpen());
   }
+}
+
+// Equation lines without a statement plot nothing and evaluate nothing: the run goes
+// straight back to the editor. The first case is Y=X plotted, then Equations →
+// Erase and CleanScreen → Confirm, whose stale line end used to draw a line at y 23.
+TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
+  const Script scripts[] = {
+      [](HeadlessHost& h) {
+        h.Key("a").Key("a").Key("\t").Wait(0.5);
+        testing::ChooseMenuItem(h, 1, 1);
+        testing::ChooseMenuItem(h, 2, 1);
+      },
+      [](HeadlessHost& h) { OpenEditorWith(h, "Y="); },
+      [](HeadlessHost& h) { OpenEditorWith(h, "  \r\r"); },
+      [](HeadlessHost& h) { OpenEditorWith(h, "!A=7"); },
+  };
+  for (std::size_t i = 0; i < std::size(scripts); ++i) {
+    SCOPED_TRACE(i);
+    TearDown();
+    SetUp();
+    scripts[i](host);
+    host.Key("\t").Wait(0.5);
+    RunProgram();
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_EQ(Value(kSlotX), 0.0f);
+    EXPECT_EQ(Value(kSlotY), 0.0f);
+    EXPECT_EQ(testing::CountPixels(101, 9, kScreenWidth - 1, 224, 15), 0);  // inside graph O and right of it
+    EXPECT_EQ(mouseDriver.hideCount, 0);
+  }
+  EXPECT_EQ(ValueOf("A"), 7.0f);  // the constants line still ran
+}
+
+// The constants line is evaluated but not plotted: a face it asks for is not put.
+TEST_F(PlotRunTest, TheConstantsLineLeavesNoFaceBehind) {
+  const auto faceArea = [] { return testing::PixelArt(100 - 7, 225 - 6, 16, 13); };
+  host.Key("a").Key("a").Key("\t").Wait(0.5);
+  RunProgram();
+  const std::vector<std::string> plain = faceArea();
+  TearDown();
+  SetUp();
+  OpenEditorWith(host, "!A=1:DRAW=-1\rY=X");
+  host.Key("\t").Wait(0.5);
+  RunProgram();
+  EXPECT_EQ(faceArea(), plain);
+  EXPECT_EQ(ValueOf("A"), 1.0f);
+  EXPECT_EQ(Value(kSlotDraw), 0.0f);
+  EXPECT_EQ(plotRun.ballImage[1], 0.0f);
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+}
+
+// A constants line without statements ("!" alone) has nothing to evaluate, and the
+// equation lines are plotted as usual.
+TEST_F(PlotRunTest, AnEmptyConstantsLineStillLetsTheLinesPlot) {
+  OpenEditorWith(host, "!\rY=X");
+  host.Key("\t").Wait(0.5);
+  RunProgram();
+  EXPECT_EQ(plotRun.constantsLine, "\r");
+  EXPECT_EQ(Value(kSlotX), 101.0f);
+  EXPECT_EQ(ReadPixel(275, 125), 15);  // the point X = 50
+  EXPECT_TRUE(EditorOpen());
 }
 
 // DRAW keeps its value between runs, so a DRAW past 16 bits must not survive the
@@ -442,6 +504,37 @@ TEST_F(PlotLineEndTest, SegmentsNeedBothPointsStrictlyInsideTheVisibleArea) {
     EXPECT_EQ(testing::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 15) > 0, c.drawn);
     EXPECT_EQ(plotRun.previousX[1], c.toX);
     EXPECT_EQ(plotRun.previousY[1], c.toY);
+  }
+}
+
+// A point past single precision is an overflow; the line keeps its previous point.
+TEST_F(PlotLineEndTest, APointPastSinglePrecisionIsAnOverflow) {
+  struct Case {
+    const char* name;
+    float x, y, z;
+  };
+  const Case cases[] = {
+      {"x", 3e38f, 0, 0},
+      {"y, pushed down by Z", 0, -3e38f, 3e38f},
+      {"both", 3e38f, -3e38f, 3e38f},
+  };
+  desktop.graphs[2].zPosEnd = 100;
+  plotRun.animating = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearLastErrorRaised();
+    plotRun.previousX[3] = 100;
+    plotRun.previousY[3] = 100;
+    language.variableValues[kSlotX + 2] = c.x;
+    language.variableValues[kSlotY + 2] = c.y;
+    language.variableValues[kSlotZ + 2] = c.z;
+    language.variableValues[kSlotDraw] = -1;
+    PlotLineEnd(3, 2);
+    EXPECT_EQ(LastErrorRaised(), kOverflow);
+    EXPECT_EQ(plotRun.previousX[3], 100.0f);
+    EXPECT_EQ(plotRun.previousY[3], 100.0f);
+    EXPECT_EQ(language.variableValues[kSlotDraw], 0.0f);
+    EXPECT_EQ(testing::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0), kScreenWidth * kScreenHeight);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/model.h"
+#include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/font.h"
 #include "platform/screen.h"
@@ -78,13 +79,17 @@ TEST_F(TextItemEditingTest, AMovedItemCombinesWithTheAxisByExclusiveOr) {
 }
 
 TEST_F(TextItemEditingTest, DropPointsDecideBetweenMoveAndDeletion) {
-  // "abc" is 23 pixels wide and 7 high from its upper-left corner.
+  // "abc" is 23 pixels wide and 7 high from its upper-left corner. It is kept only
+  // where it is drawn again: below the menu bar (y > 8), clear of the left edge and
+  // with its cells ending before the last column and above y 340; a drop where it
+  // could be neither seen nor grabbed, as on the menu row, deletes it.
   struct Case {
     int x, y;
     bool kept;
   };
   const Case cases[] = {
-      {616, 200, true}, {617, 200, false}, {200, 342, true}, {200, 343, false}, {200, 2, true},
+      {615, 200, true}, {616, 200, false}, {617, 200, false}, {200, 331, true}, {200, 332, false}, {200, 343, false},
+      {200, 9, true},   {200, 8, false},   {300, 0, false},   {200, 2, false},  {1, 200, true},    {0, 200, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -121,6 +126,10 @@ TEST_F(TextItemEditingTest, ResizeKeepsTheMinimumBox) {
       {124, 208, 124, 208},
       {123, 250, 123, 207},
       {200, 207, 123, 207},
+      // The box is filled only up to x 638 and y 348.
+      {638, 348, 638, 348},
+      {639, 250, 123, 207},
+      {200, 349, 123, 207},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -149,6 +158,22 @@ TEST_F(TextItemEditingTest, AResizedItemIsDrawnScaledIntoItsBox) {
   EXPECT_GT(testing::CountPixels(300, 60, 395, 123, 15), 8 * 3 * 20);
   EXPECT_EQ(testing::CountPixels(396, 60, 460, 130, 15), 0);
   EXPECT_EQ(testing::CountPixels(300, 124, 395, 130, 15), 0);
+}
+
+// Code 164 is typed as a character but its image is a 16-pixel ball face: near the
+// right edge the face no longer fits, and the repaint leaves it out instead of
+// failing (every repaint used to raise "Illegal function call" and end plot runs).
+TEST_F(TextItemEditingTest, AWidePictureAtTheRightEdgeIsLeftOut) {
+  host.Key("a");
+  Insert("a\xA4");
+  host.Drag(8, 325, 620, 100);
+  ChooseMenuItem(host, testing::kEditMenu, testing::kCleanScreenItem);
+  RunProgram();
+  EXPECT_EQ(LastErrorRaised(), 0);
+  EXPECT_EQ(desktop.textItems[1].left, 620);
+  EXPECT_EQ(testing::TextAt(620, 100, 1), "a");
+  EXPECT_EQ(testing::CountPixels(628, 100, 639, 112, 15), 0);
+  EXPECT_EQ(language.variableValues[kSlotX], 0.0f);  // the trap would have set it past 100
 }
 
 TEST_F(TextItemEditingTest, ItemsTooLargeToCarryStillMove) {

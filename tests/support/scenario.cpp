@@ -17,6 +17,10 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+  for (const std::string& line : host.TakeBroken()) ADD_FAILURE() << line;
+  if (checkStateAtEnd) {
+    for (const std::string& line : BrokenInvariants()) ADD_FAILURE() << "at the end: " << line;
+  }
   if (HasFailure()) {
     const std::string path = SaveScreen("-failure");
     std::cerr << "screen written to " << path << "\n";

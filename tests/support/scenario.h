@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/headless_host.h"
+#include "support/invariants.h"
 
 namespace quorvantix::testing {
 
-// Resets all program state and installs a fresh headless host.
+// Resets all program state and installs a fresh headless host, which checks the
+// program's invariants at every pass of the main loop; TearDown checks them once
+// more at the end.
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -25,7 +28,11 @@ class ProgramTest : public ::testing::Test {
   // Writes the screen to the test output directory as <test name><suffix>.png.
   std::string SaveScreen(const std::string& suffix = "") const;
 
-  HeadlessHost host;
+  CheckingHost host;
+  // Cleared by tests that make up states the program itself never reaches (token
+  // lists of any shape, graph numbers out of range), so that TearDown does not hold
+  // them to the program's invariants.
+  bool checkStateAtEnd = true;
 };
 
 // Pixels of the rectangle (x, y, width, height) as rows of hex digits, one per pixel.

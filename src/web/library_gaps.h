@@ -100,7 +100,8 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
   const std::string text(first, p);
   errno = 0;
   const float parsed = std::strtof(text.c_str(), nullptr);
-  if (errno == ERANGE && std::isinf(parsed)) return {p, errc::result_out_of_range};
+  // Too large, or so small that nothing but zero is left of it.
+  if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return {p, errc::result_out_of_range};
   value = parsed;
   return {p, errc{}};
 }

@@ -5,7 +5,7 @@
 // Y=X at its pace (then with a tone at each step), an error and the restart after it,
 // F2's download of the desktop and F4's of the picture, the throwing example chosen
 // with the mouse and in flight, a resize, a manual opened, paged and closed, F3's file
-// picker cancelled and then opening the saved desktop, File -> Exit with the page's
+// picker cancelled (a report) and then opening the saved desktop, File -> Exit with the page's
 // offer to start again, and the question asked on a machine without a pointing device.
 //
 // usage: node page_test.js URL MODULES-DIR [SCREENSHOT-OF-THE-THROWING-EXAMPLE.png]
@@ -423,15 +423,18 @@ async function main() {
     // (100, 225) in place of the example's.
     const openWithPicker = async (files) => {
       await page.keyboard.press('F3');
-      await page.waitForTimeout(300);
+      const prompt = await waitUntil('F3 showed no prompt', (s) => s.count(...textRow(41), WHITE) > 100);
       const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: PATIENCE_MS }),
                                            page.keyboard.press('Enter')]);
       await chooser.setFiles(files);
+      return prompt;
     };
     await page.keyboard.press('Escape');
     await waitUntil('Esc on the example opened no editor', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
-    await openWithPicker([]);
-    await page.waitForTimeout(500);
+    const prompt = await openWithPicker([]);
+    // "Cannot open quorvantix.qvx: no file was chosen" in place of the prompt.
+    await waitUntil('the cancelled picker gave no report', (s) =>
+      s.count(...textRow(41), WHITE) > 300 && s.differences(prompt) > 100);
     try {
       await openWithPicker([savedDesktopFile]);
     } finally {

@@ -1,17 +1,21 @@
 // The browser host: shows the screen array on a canvas at the 4:3 shape of its
 // monitor, turns the page's key and pointer events into PC keys and mouse readings,
 // plays square-wave tones with WebAudio and asks the Yes/No question with
-// window.confirm. The program's loops block as they do in the window; the polls give
-// the browser its turn (Asyncify unwinds the program meanwhile) whenever a frame is
-// due and while the program idles, so input arrives and the page stays alive.
+// window.confirm; files are downloads and the browser's file picker. The program's loops block as they do in the
+// window; the polls give the browser its turn (Asyncify unwinds the program meanwhile) whenever a frame is due and
+// while the program idles, so input arrives and the page stays alive.
 #include "platform/web_host.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -21,6 +25,7 @@
 #include "platform/pc_keyboard.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/screen_picture.h"
 #include "platform/texels.h"
 
 // The page's side, in web_host.js.
@@ -41,6 +46,11 @@ void qvx_schedule_tone(int frequencyHz, double start, double seconds, double vol
 void qvx_fullscreen();
 int qvx_confirm(const char* prompt, const char* title);
 void qvx_ended(const char* message);
+void qvx_download(const char* name, const void* bytes, int size, const char* type);
+int qvx_pick_file(double maxBytes);
+int qvx_picked_name_size();
+void qvx_take_picked_file(void* bytes, char* name, int nameSize);
+int qvx_save_picture(const char* name, const void* rgba, int width, int height);
 }
 
 namespace quorvantix {
@@ -75,9 +85,27 @@ constexpr double kToneVolume = 6000.0 / 32768.0;
 constexpr double kLongestToneSeconds = 86400.0;
 constexpr int kBellHz = 880;
 constexpr double kBellSeconds = 0.12;
+// Sleep lets the browser run in slices of at most this long, each ended by a poll.
+constexpr double kSleepSliceMilliseconds = 10.0;
+constexpr double kLongestSleepSeconds = 3600.0;
+// What qvx_pick_file reports instead of a file's size.
+constexpr int kPickedNone = -1;
+constexpr int kPickedTooLarge = -2;
+constexpr int kPickedUnreadable = -3;
+constexpr int kPickerRefused = -4;
 
 // Events as web_host.js numbers and records them.
-enum class EventType : std::int32_t { None, KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, FocusLost, Resize };
+enum class EventType : std::int32_t {
+  None,
+  KeyDown,
+  KeyUp,
+  PointerMove,
+  PointerDown,
+  PointerUp,
+  FocusLost,
+  Resize,
+  Wheel,  // x holds the notches turned, positive away from the user
+};
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
 constexpr int kAlt = 4;
@@ -88,7 +116,7 @@ constexpr int kEventTextSize = 32;
 
 struct EventRecord {
   EventType type = EventType::None;
-  std::int32_t x = 0;  // pointer position in CSS pixels of the page
+  std::int32_t x = 0;  // pointer position in CSS pixels of the page (Wheel: notches)
   std::int32_t y = 0;
   std::int32_t button = 0;  // 0 left, 2 right
   std::int32_t modifiers = 0;
@@ -187,6 +215,11 @@ class WebHost final : public Host {
   void Bell() override { StartTone(kBellHz, kBellSeconds); }
   int AskYesNo(const std::string& prompt, const std::string& title) override;
   void Idle() override;
+  FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
+  FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
+  FileResult SavePicture(const Screen& shown, std::string& name) override;
+  void Sleep(double seconds) override;
+  void ShowFrame() override;
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -199,6 +232,9 @@ class WebHost final : public Host {
   void MovePointer(int pageX, int pageY);
   void PushKey(std::string key);
   void UpdatePicture();
+  // Keys and clicks made while the browser's own box or picker had the page are
+  // not the program's.
+  void ForgetInput();
   // Presents what is new and lets the browser run for `milliseconds` (until input
   // arrives when wakeOnInput is set).
   void Yield(int milliseconds, bool wakeOnInput);
@@ -220,6 +256,7 @@ class WebHost final : public Host {
   bool clockRead_ = false;
   double buttonWaitingSince_ = 0;
   bool buttonWaiting_ = false;
+  bool frameShown_ = false;  // ShowFrame was called since the last poll
 
   std::deque<std::string> keys_;
   PcKeyboard keyboard_;
@@ -227,6 +264,7 @@ class WebHost final : public Host {
   MouseReading mouse_;
   bool leftLatched_ = false;
   bool rightLatched_ = false;
+  int wheelNotches_ = 0;  // turned since the last mouse read
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
@@ -273,7 +311,10 @@ void WebHost::Poll(PollKind kind) {
       yielded = true;
     }
   }
-  if (!yielded && start - lastYield_ >= kFrameInterval) Yield(0, false);
+  // A loop that marks its whole pictures is shown at those marks; here its screen
+  // may be half erased.
+  if (!yielded && !frameShown_ && start - lastYield_ >= kFrameInterval) Yield(0, false);
+  frameShown_ = false;
   lastPollEnd_ = emscripten_get_now();
 }
 
@@ -326,6 +367,7 @@ void WebHost::HandleEvent(const EventRecord& event) {
       }
       break;
     }
+    case EventType::Wheel: wheelNotches_ = std::clamp(wheelNotches_ + event.x, -1000, 1000); break;
     case EventType::FocusLost: keyboard_.FocusLost(); break;
     case EventType::Resize:
       UpdatePicture();
@@ -350,6 +392,8 @@ MouseReading WebHost::ReadMouse() {
   reading.right = reading.right || rightLatched_;
   leftLatched_ = false;
   rightLatched_ = false;
+  reading.wheelNotches = wheelNotches_;
+  wheelNotches_ = 0;
   return reading;
 }
 
@@ -362,6 +406,23 @@ void WebHost::Idle() {
     Yield(waitMilliseconds, true);
     lastPollEnd_ = emscripten_get_now();
   }
+}
+
+void WebHost::Sleep(double seconds) {
+  const double end = emscripten_get_now() + std::clamp(seconds, 0.0, kLongestSleepSeconds) * 1000.0;
+  for (;;) {
+    Poll(PollKind::Other);
+    const double left = end - emscripten_get_now();
+    if (left <= 0) break;
+    // The browser runs meanwhile: frames are shown, input is queued, tones go on.
+    Yield(static_cast<int>(std::ceil(std::min(left, kSleepSliceMilliseconds))), false);
+  }
+  lastPollEnd_ = emscripten_get_now();
+}
+
+void WebHost::ShowFrame() {
+  if (emscripten_get_now() - lastYield_ >= kFrameInterval) Yield(0, false);
+  frameShown_ = true;
 }
 
 void WebHost::Yield(int milliseconds, bool wakeOnInput) {
@@ -471,16 +532,90 @@ int WebHost::AskYesNo(const std::string& prompt, const std::string& title) {
   // Show the screen before the browser's box blocks the page.
   Yield(0, false);
   const bool yes = qvx_confirm(prompt.c_str(), title.c_str()) != 0;
-  // Keys and clicks made for the box are not the program's.
+  ForgetInput();
+  return yes ? kAnswerYes : kAnswerNo;
+}
+
+void WebHost::ForgetInput() {
   qvx_clear_events();
   keys_.clear();
   keyboard_.CancelAltCode();
   mouse_.left = mouse_.right = false;
   leftLatched_ = rightLatched_ = false;
   buttonWaiting_ = false;
+  wheelNotches_ = 0;
   presentNeeded_ = true;
   Present();
-  return yes ? kAnswerYes : kAnswerNo;
+  lastPollEnd_ = emscripten_get_now();
+}
+
+// ---- Files -----------------------------------------------------------------------
+
+// A download may not name a folder: the name's last part.
+std::string DownloadName(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  return last.empty() ? "quorvantix-desktop" : last;
+}
+
+FileResult WebHost::SaveBytes(const std::string& name, std::string_view bytes, Replace) {
+  // The browser keeps every download: an existing file of the name is its concern.
+  qvx_download(DownloadName(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), "application/octet-stream");
+  return {};
+}
+
+FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  Yield(0, false);
+  const int size = qvx_pick_file(static_cast<double>(maxBytes));
+  FileResult result;
+  if (size >= 0) {
+    std::string picked(static_cast<std::size_t>(qvx_picked_name_size()), '\0');
+    bytes.resize(static_cast<std::size_t>(size));
+    qvx_take_picked_file(bytes.data(), picked.data(), static_cast<int>(picked.size()));
+    picked.resize(std::strlen(picked.c_str()));
+    if (!picked.empty()) name = picked;
+  } else if (size == kPickedTooLarge) {
+    result.status = FileStatus::TooLarge;
+  } else {
+    result.status = FileStatus::Failed;
+    result.reason = size == kPickedNone         ? "no file was chosen"
+                    : size == kPickedUnreadable ? "the browser could not read it"
+                    : size == kPickerRefused    ? "the browser showed no file picker"
+                                                : "it cannot be read";
+  }
+  ForgetInput();
+  return result;
+}
+
+FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {
+  // The screen's pixels as the canvas shows them, each picture pixel from the
+  // screen pixel under its centre.
+  std::vector<std::uint32_t> screenTexels(kScreenWidth * kScreenHeight);
+  ScreenToTexels(shown, TexelFormat::RgbaBytes, reinterpret_cast<std::uint8_t*>(screenTexels.data()),
+                 static_cast<std::ptrdiff_t>(kScreenWidth) * 4);
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
+  for (int y = 0; y < kPictureHeight; ++y) {
+    const std::uint32_t* source =
+        screenTexels.data() + static_cast<std::size_t>(ScreenRowOfPictureRow(y)) * kScreenWidth;
+    std::uint32_t* target = picture.data() + static_cast<std::size_t>(y) * kPictureWidth;
+    for (int x = 0; x < kPictureWidth; ++x) target[x] = source[ScreenColumnOfPictureColumn(x)];
+  }
+  // The window's name for it: the local date and time.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char made[64];
+  std::snprintf(made, sizeof made, "quorvantix-%04d%02d%02d-%02d%02d%02d.png", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  FileResult result;
+  if (qvx_save_picture(made, picture.data(), kPictureWidth, kPictureHeight) == 0) {
+    result.status = FileStatus::Failed;
+    result.reason = "the browser could not make the picture";
+  } else {
+    name = made;
+  }
+  return result;
 }
 
 }  // namespace

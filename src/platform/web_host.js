@@ -1,5 +1,5 @@
 // The browser side of the web host: the canvas, the page's input events, WebAudio
-// tones, the clock and the Yes/No question. Input is queued here and taken by the
+// tones, the clock, the Yes/No question, downloads and the file picker. Input is queued here and taken by the
 // program's polls; the program yields to the browser through qvx_wait.
 mergeInto(LibraryManager.library, {
   $QVX: {
@@ -19,6 +19,11 @@ mergeInto(LibraryManager.library, {
     PointerUp: 5,
     FocusLost: 6,
     Resize: 7,
+    Wheel: 8,
+    // Wheel movement not yet a whole notch, in notches.
+    wheelRest: 0,
+    // The file the picker chose, until the program takes it.
+    picked: null,
     // At most this many events wait; more are dropped, as a full keyboard buffer did.
     maxEvents: 1024,
 
@@ -84,6 +89,33 @@ mergeInto(LibraryManager.library, {
       QVX.push({type: type, x: Math.floor(event.clientX), y: Math.floor(event.clientY), button: event.button,
                 modifiers: 0, code: '', key: ''});
     },
+
+    // The wheel in notches: a line-mode wheel moves 3 lines a notch, a pixel-mode
+    // one about 100 pixels, a page-mode one a page.
+    onWheel: function(event) {
+      if (QVX.ended) return;
+      event.preventDefault();
+      var perNotch = event.deltaMode === 1 ? 3 : event.deltaMode === 2 ? 1 : 100;
+      QVX.wheelRest += -event.deltaY / perNotch;
+      var notches = QVX.wheelRest > 0 ? Math.floor(QVX.wheelRest) : Math.ceil(QVX.wheelRest);
+      if (notches === 0) return;
+      QVX.wheelRest -= notches;
+      QVX.push({type: QVX.Wheel, x: notches, y: 0, button: 0, modifiers: 0, code: '', key: ''});
+    },
+
+    // Offers a Blob as a download of that name.
+    download: function(blob, name) {
+      var url = URL.createObjectURL(blob);
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.style.display = 'none';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      // The download has taken the bytes by then.
+      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    },
   },
 
   // Finds the canvas and starts listening; 0 when the page has no canvas to draw on.
@@ -102,6 +134,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('pointerdown', QVX.onPointer, true);
     window.addEventListener('pointerup', QVX.onPointer, true);
     window.addEventListener('pointercancel', QVX.onPointer, true);
+    window.addEventListener('wheel', QVX.onWheel, {capture: true, passive: false});
     window.addEventListener('contextmenu', function(event) { event.preventDefault(); }, true);
     window.addEventListener('blur', function() {
       QVX.leftAltHeld = false;
@@ -247,6 +280,99 @@ mergeInto(LibraryManager.library, {
   // The question box: OK answers Yes, Cancel No.
   qvx_confirm: function(prompt, title) {
     return window.confirm(UTF8ToString(title) + '\n\n' + UTF8ToString(prompt)) ? 1 : 0;
+  },
+
+  // Offers `size` bytes of the program's memory as a download.
+  qvx_download__deps: ['$QVX'],
+  qvx_download: function(name, bytes, size, type) {
+    var copy = HEAPU8.slice(bytes, bytes + size);
+    QVX.download(new Blob([copy], {type: UTF8ToString(type)}), UTF8ToString(name));
+  },
+
+  // Lets the user pick a file with the browser's picker and reads it; the program
+  // waits meanwhile. Its size, or -1 when none was chosen, -2 when it is longer than
+  // maxBytes, -3 when it cannot be read, -4 when the browser shows no picker (a page
+  // may open one only just after a key or a click).
+  qvx_pick_file__deps: ['$QVX'],
+  qvx_pick_file: function(maxBytes) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      QVX.picked = null;
+      if (navigator.userActivation && !navigator.userActivation.isActive) {
+        wakeUp(-4);
+        return;
+      }
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.style.display = 'none';
+      var done = false;
+      var finish = function(result) {
+        if (done) return;
+        done = true;
+        input.remove();
+        wakeUp(result);
+      };
+      input.addEventListener('cancel', function() { finish(-1); });
+      input.addEventListener('change', function() {
+        var file = input.files && input.files[0];
+        if (!file) {
+          finish(-1);
+        } else if (file.size > maxBytes) {
+          finish(-2);
+        } else {
+          file.arrayBuffer().then(function(buffer) {
+            QVX.picked = {name: file.name, bytes: new Uint8Array(buffer)};
+            finish(buffer.byteLength);
+          }, function() { finish(-3); });
+        }
+      });
+      document.body.appendChild(input);
+      try {
+        input.click();
+      } catch (e) {
+        finish(-4);
+      }
+    });
+  },
+
+  // The picked file's name in UTF-8 with its terminating 0: the buffer it needs.
+  qvx_picked_name_size__deps: ['$QVX'],
+  qvx_picked_name_size: function() {
+    return QVX.picked ? lengthBytesUTF8(QVX.picked.name) + 1 : 1;
+  },
+
+  // Copies the picked file's bytes and name into the program's memory and lets go of them.
+  qvx_take_picked_file__deps: ['$QVX'],
+  qvx_take_picked_file: function(bytes, name, nameSize) {
+    if (!QVX.picked) return;
+    HEAPU8.set(QVX.picked.bytes, bytes);
+    stringToUTF8(QVX.picked.name, name, nameSize);
+    QVX.picked = null;
+  },
+
+  // Encodes RGBA pixels as a PNG with the browser's canvas and offers it as a
+  // download; the program waits for the encoding. 1 when offered, 0 when not.
+  qvx_save_picture__deps: ['$QVX'],
+  qvx_save_picture: function(name, rgba, width, height) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      try {
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        var pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4).buffer);
+        canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+        var fileName = UTF8ToString(name);
+        canvas.toBlob(function(blob) {
+          if (!blob) {
+            wakeUp(0);
+            return;
+          }
+          QVX.download(blob, fileName);
+          wakeUp(1);
+        }, 'image/png');
+      } catch (e) {
+        wakeUp(0);
+      }
+    });
   },
 
   // The program has ended: the page says so and offers to start it again.

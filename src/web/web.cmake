@@ -3,19 +3,24 @@
 # beside index.html at the top of the build directory. Serving that directory is
 # all a browser needs.
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/(main\\.cpp|platform/(sdl|headless)_host\\.cpp)$")
+# The picture of the screen and the file system are the browser's (downloads, the
+# file picker, a canvas encoding the PNG): the native ones are left out.
+list(FILTER WEB_SOURCES EXCLUDE REGEX
+     "/src/(main\\.cpp|platform/((sdl|headless)_host|screen_picture|file_access)\\.cpp)$")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web_host.js)
 
 add_executable(quorvantix ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_table.cpp)
 target_include_directories(quorvantix PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # Exceptions carry the main loop's restart and the end of the program; Asyncify lets
 # the program's blocking loops give the browser its turn.
-target_compile_options(quorvantix PRIVATE ${QUORVANTIX_WARNINGS} -fexceptions)
+# library_gaps.h supplies what Emscripten's C++ library lacks of C++20.
+target_compile_options(quorvantix PRIVATE ${QUORVANTIX_WARNINGS} -fexceptions -include
+                                          ${CMAKE_SOURCE_DIR}/src/web/library_gaps.h)
 target_link_options(
   quorvantix PRIVATE
   -fexceptions
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['qvx_wait']"
+  "-sASYNCIFY_IMPORTS=['qvx_wait','qvx_pick_file','qvx_save_picture']"
   -sASYNCIFY_STACK_SIZE=262144
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web

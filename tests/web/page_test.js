@@ -2,10 +2,11 @@
 // (playwright-core, pointed at the system's Chromium: no browser download). Checked on
 // real screenshots of the page at the centres of logical pixels, as the window's
 // end-to-end tests do: the set-up screen, a key to the desktop, Esc and Tab plotting
-// Y=X (then with a tone at each step), an error and the restart after it, the throwing
-// example chosen with the mouse and in flight, a resize, a manual opened, paged and
-// closed, File -> Exit with the page's offer to start again, and the question asked
-// on a machine without a pointing device.
+// Y=X at its pace (then with a tone at each step), an error and the restart after it,
+// F2's download of the desktop and F4's of the picture, the throwing example chosen
+// with the mouse and in flight, a resize, a manual opened, paged and closed, F3's file
+// picker cancelled (a report) and then opening the saved desktop, File -> Exit with the page's
+// offer to start again, and the question asked on a machine without a pointing device.
 //
 // usage: node page_test.js URL MODULES-DIR [SCREENSHOT-OF-THE-THROWING-EXAMPLE.png]
 'use strict';
@@ -262,9 +263,23 @@ async function main() {
     // Esc opens the editor with "Y=X", Tab plots it from (100, 225) to (450, 25).
     await page.keyboard.press('Escape');
     await waitUntil('Esc on the desktop opened no editor', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+    // The run steps 40 times a second: its 101 steps take 2.5 s. One second after Tab
+    // it is still plotting ("Plotting..." at the right of the top row), read from the
+    // canvas at that moment; it is over within 15 s, the whole diagonal drawn.
+    const plotting = (s) => s.count(384, 0, 623, 7, WHITE) > 40;
     await page.keyboard.press('Tab');
+    const tabAt = Date.now();
+    const statusAfterOneSecond = await page.evaluate(() => new Promise((resolve) => setTimeout(() => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(384, 0, 240, 8).data;
+      let n = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] === 0xFF && data[i + 1] === 0xFF && data[i + 2] === 0xFF) n++;
+      resolve(n);
+    }, 1000)));
+    if (statusAfterOneSecond <= 40) fail('the plot of Y=X was no longer running 1 s after Tab');
     const diagonal = [10, 30, 50, 70, 90].map((x) => [100 + Math.floor(x * 7 / 2), 225 - 2 * x]);
-    await waitUntil('Y=X was not plotted', (s) => diagonal.every(([x, y]) => s.colour(x, y) === WHITE));
+    await waitUntil('the plot of Y=X was not over 15 s after Tab', (s) =>
+      !plotting(s) && diagonal.every(([x, y]) => s.colour(x, y) === WHITE), 15000);
+    console.log(`the plot of Y=X ended ${Date.now() - tabAt} ms after Tab (101 steps at 40 a second)`);
     // With a tone at every step ("Y=X:sound=440"): square waves of 440 Hz and half a clock tick, each
     // let in only when less than the lookahead (four 512-sample buffers at 44100 Hz)
     // is still to play, never overlapping the one before.
@@ -298,7 +313,7 @@ async function main() {
       if (i > 0 && tone.start > tones[i - 1].stop + 1e-6) gaps++;
     });
     console.log(`${tones.length} tones, ${gaps} gaps between them`);
-    await waitUntil('the run with sound did not end', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+    await waitUntil('the run with sound did not end', (s) => !plotting(s) && s.count(0, 301, 639, 349, CYAN) > 200);
 
     // A literal beyond single precision: the error report, and after a key the main
     // loop's restart (an exception thrown after the program has given the browser
@@ -311,6 +326,45 @@ async function main() {
     await waitUntil('the main loop did not restart to the desktop', (s) =>
       s.colour(275, 125) === BLACK && axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) &&
       s.count(0, 12, 60, 47, WHITE) === 0 && s.count(0, 301, 639, 349, CYAN) < 200);
+
+    // In the editor, F4: a download of the screen as a 1280 x 960 PNG under the time's
+    // name, each of its pixels the screen pixel under its centre.
+    await page.keyboard.press('Escape');
+    const desktop = await waitUntil('Esc on the desktop opened no editor', (s) =>
+      s.count(0, 301, 639, 349, CYAN) > 200 && axisPoints.every(([x, y]) => s.colour(x, y) === WHITE));
+    const [pictureDownload] = await Promise.all([page.waitForEvent('download', { timeout: PATIENCE_MS }),
+                                                 page.keyboard.press('F4')]);
+    if (!/^quorvantix-\d{8}-\d{6}\.png$/.test(pictureDownload.suggestedFilename())) {
+      fail(`the picture was offered as ${pictureDownload.suggestedFilename()}`);
+    }
+    const savedPicture = decodePng(fs.readFileSync(await pictureDownload.path()));
+    if (savedPicture.width !== 1280 || savedPicture.height !== 960) {
+      fail(`the picture is ${savedPicture.width} x ${savedPicture.height}`);
+    }
+    let pictureDifferences = 0;
+    for (let y = 0; y < 960; y += 7) {
+      for (let x = 0; x < 1280; x += 5) {
+        const i = (y * 1280 + x) * savedPicture.channels;
+        const colour = [0, 1, 2].map((k) => savedPicture.pixels[i + k].toString(16).padStart(2, '0')).join('')
+            .toUpperCase();
+        if (colour !== desktop.colour(Math.floor(x / 2), Math.floor((2 * y + 1) * 350 / 1920))) pictureDifferences++;
+      }
+    }
+    if (pictureDifferences > 0) fail(`${pictureDifferences} sampled pixels of the picture differ from the screen`);
+    // F2 and Enter on the offered name: a download of the desktop file.
+    await page.keyboard.press('F2');
+    await page.waitForTimeout(300);
+    const [desktopDownload] = await Promise.all([page.waitForEvent('download', { timeout: PATIENCE_MS }),
+                                                 page.keyboard.press('Enter')]);
+    const savedDesktop = fs.readFileSync(await desktopDownload.path(), 'latin1');
+    if (!savedDesktop.startsWith('Quorvantix desktop 1')) {
+      fail(`the saved desktop begins ${JSON.stringify(savedDesktop.slice(0, 40))}`);
+    }
+    const savedDesktopFile = path.join(os.tmpdir(), `quorvantix-web-${process.pid}-${desktopDownload.suggestedFilename()}`);
+    fs.writeFileSync(savedDesktopFile, savedDesktop, 'latin1');
+    await page.keyboard.press('Escape');
+    await waitUntil('Esc did not close the editor after the save', (s) =>
+      s.count(0, 301, 639, 349, CYAN) < 200 && axisPoints.every(([x, y]) => s.colour(x, y) === WHITE));
 
     // File -> Throwing Ex. with the mouse: graph O at (50, 250), 550 pixels long, the hill.
     await chooseMenu(40, 19);
@@ -363,6 +417,33 @@ async function main() {
       s.differences(manual) > 1000 && s.count(...textRow(1), CYAN) > 200);
     await click(424, 3);
     await waitUntil('a click on [HERE] did not close the manual', (s) => s.differences(resizedDesktop) === 0);
+
+    // F3 and Enter: the browser's file picker. Cancelled, it leaves the program
+    // answering; a second time it opens the desktop saved with F2, graph O back at
+    // (100, 225) in place of the example's.
+    const openWithPicker = async (files) => {
+      await page.keyboard.press('F3');
+      const prompt = await waitUntil('F3 showed no prompt', (s) => s.count(...textRow(41), WHITE) > 100);
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: PATIENCE_MS }),
+                                           page.keyboard.press('Enter')]);
+      await chooser.setFiles(files);
+      return prompt;
+    };
+    await page.keyboard.press('Escape');
+    await waitUntil('Esc on the example opened no editor', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+    const prompt = await openWithPicker([]);
+    // "Cannot open quorvantix.qvx: no file was chosen" in place of the prompt.
+    await waitUntil('the cancelled picker gave no report', (s) =>
+      s.count(...textRow(41), WHITE) > 300 && s.differences(prompt) > 100);
+    try {
+      await openWithPicker([savedDesktopFile]);
+    } finally {
+      fs.rmSync(savedDesktopFile, { force: true });
+    }
+    await waitUntil('F3 did not open the saved desktop', (s) =>
+      axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) && s.colour(50, 250) === BLACK);
+    await page.keyboard.press('Escape');
+    await waitUntil('Esc did not close the editor after the open', (s) => s.count(0, 301, 639, 349, CYAN) < 200);
 
     // File -> Exit: the page says the program has ended and offers to start it again.
     await chooseMenu(40, 75);

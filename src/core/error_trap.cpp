@@ -71,7 +71,7 @@ void HandleError(int errorNumber) {
   }
   repainting = true;
   try {
-    DrawMenuBar();
+    DrawMenuBar(desktop.currentGraph);
     RedrawDesktop();
   } catch (...) {
     repainting = false;

@@ -5,6 +5,7 @@
 #include "desktop/drawing.h"
 #include "desktop/edit_commands.h"
 #include "desktop/examples.h"
+#include "desktop/model.h"
 #include "equations/plot_run.h"
 #include "manuals/viewer.h"
 #include "platform/host.h"
@@ -35,7 +36,7 @@ void RunCommand(int menu, int item) {
     case 5:  // Manuals
       if (item >= 1 && item <= 4) {
         ShowManual(manualMemory.lastManualName, manualMemory.topLine, static_cast<std::int16_t>(item));
-        DrawMenuBar();
+        DrawMenuBar(desktop.currentGraph);
         RedrawDesktop();
       }
       break;

@@ -101,7 +101,7 @@ void InsertTextItem() {
   }
 
   DropPendingKey();
-  DrawMenuBar();
+  DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "ui/labels.h"
+#include "ui/menu_bar.h"
 
 namespace quorvantix {
 

@@ -164,7 +164,7 @@ void RunPlot() {
       MouseShowCursor();
       plotRun.editorResult = 0;
       RedrawDesktop();
-      DrawMenuBar();
+      DrawMenuBar(desktop.currentGraph);
       return;
     }
     if (PlotEquations()) MouseShowCursor();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/examples.h"
 #include "desktop/drawing.h"
-#include "desktop/examples.h"
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "support/desktop_script.h"

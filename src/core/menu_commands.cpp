@@ -2,9 +2,9 @@
 // are placeholders and do nothing.
 #include "core/menu_commands.h"
 
+#include "core/examples.h"
 #include "desktop/drawing.h"
 #include "desktop/edit_commands.h"
-#include "desktop/examples.h"
 #include "desktop/model.h"
 #include "equations/plot_run.h"
 #include "manuals/viewer.h"

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "core/examples.h"
 #include "desktop/desktop_file.h"
-#include "desktop/examples.h"
 #include "desktop/file_commands.h"
 #include "equations/language.h"
 #include "platform/errors.h"

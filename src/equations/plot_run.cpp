@@ -171,6 +171,8 @@ void RunPlot() {
   }
 }
 
+void StopPlotRun() { language.variableValues[kSlotX] = desktop.graphs[0].xMaxValue + 1.0f; }
+
 void PlotLineEnd(std::int16_t line, std::int16_t graph) {
   // The constants line is not plotted, lines without point memory (past 50) and
   // graph numbers outside 0..9 draw nothing; DRAW is reset all the same.

@@ -60,6 +60,16 @@ struct DesktopModel {
 
 extern DesktopModel desktop;
 
+// Where the equation window stands on the desktop: its frame corners.
+struct EquationWindowState {
+  std::int16_t windowLeft = 0;
+  std::int16_t windowTop = 0;
+  std::int16_t windowRight = 0;
+  std::int16_t windowBottom = 0;
+
+  bool operator==(const EquationWindowState&) const = default;
+};
+
 // The first entry 0..9 whose originX ≤ 0, or −1 when all ten are in use.
 int FindFreeGraphSlot();
 

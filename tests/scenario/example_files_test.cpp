@@ -7,6 +7,7 @@
 #include "core/examples.h"
 #include "desktop/desktop_file.h"
 #include "desktop/file_commands.h"
+#include "equations/editor_window.h"
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/screen.h"

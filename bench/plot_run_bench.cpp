@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "core/examples.h"
 #include "core/program_state.h"
 #include "core/startup.h"
-#include "desktop/examples.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"

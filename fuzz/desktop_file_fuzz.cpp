@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "desktop/desktop_file.h"
 #include "desktop/drawing.h"
+#include "equations/editor_window.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DesktopFile again;
   if (!ParseDesktopFile(text, again, message) || !(again == file) || FormatDesktopFile(again) != text) std::abort();
 
-  ApplyDesktop(file);
+  ApplyDesktop(file, equationWindow, language.equationLines);
   ClearLastErrorRaised();
   RedrawDesktop();
   if (LastErrorRaised() != 0) std::abort();

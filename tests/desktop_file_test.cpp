@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/examples.h"
 #include "desktop/drawing.h"
-#include "desktop/examples.h"
+#include "equations/editor_window.h"
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "support/desktop_script.h"
@@ -365,7 +366,7 @@ TEST_F(DesktopFileTest, ABallFaceNearTheRightEdgeIsReadAndDrawnWithoutError) {
     std::string message;
     const bool accepted = ParseDesktopFile(FormatDesktopFile(file), read, message);
     EXPECT_TRUE(accepted) << message;
-    ApplyDesktop(file);
+    ApplyDesktop(file, equationWindow, language.equationLines);
     ClearLastErrorRaised();
     RedrawDesktop();
     EXPECT_EQ(LastErrorRaised(), 0);
@@ -379,7 +380,7 @@ TEST_F(DesktopFileTest, ApplyReplacesTheDesktopAsAnExampleDoes) {
   desktop.graphs[5].zScale = 42;  // a free graph keeps its other fields
   language.variableValues[50] = 7;
   LoadThrowingExample();
-  ApplyDesktop(multiGraph);
+  ApplyDesktop(multiGraph, equationWindow, language.equationLines);
   EXPECT_TRUE(Current() == multiGraph);
   EXPECT_EQ(desktop.graphs[5].originX, -1.0f);
   EXPECT_EQ(desktop.graphs[5].zScale, 42);

@@ -7,6 +7,7 @@
 #include "core/main_loop.h"
 #include "desktop/model.h"
 #include "platform/errors.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
 #include "support/scenario.h"
@@ -61,7 +62,7 @@ TEST_P(InsertTextTest, TypedKeysMakeTheItem) {
   EXPECT_EQ(host.Bells(), c.bells);
   EXPECT_EQ(LastErrorRaised(), 0);
   // The keys were typed into the item, so none of them starts a plot run.
-  EXPECT_TRUE(mainLoop.pendingKey.empty());
+  EXPECT_TRUE(keyboard.pendingKey.empty());
   EXPECT_EQ(host.PendingKeys(), 0);
 }
 

@@ -87,7 +87,7 @@ TEST_F(MenuBarTest, TitlesInCyanWithTheGraphTitle) {
     desktop.currentGraph = c.graph;
     menus.selectedMenu = 2;
     menus.selectedItem = 3;
-    DrawMenuBar();
+    DrawMenuBar(desktop.currentGraph);
     EXPECT_EQ(TextRow(1),
               std::string(" File        Edit        Window     -Settings    Manuals    VeltraneLabs Graph ") + c.title);
     EXPECT_EQ(CountPixels(0, 0, 639, 7, 15), 0);
@@ -103,7 +103,7 @@ TEST_F(MenuBarTest, TitlesInCyanWithTheGraphTitle) {
 TEST_F(MenuBarTest, RowsNotWrittenKeepWhatTheyHold) {
   menus.menuTable[2][7] = "kept";
   menus.menuTable[1][1] = "overwritten";
-  DrawMenuBar();
+  DrawMenuBar(desktop.currentGraph);
   EXPECT_EQ(menus.menuTable[2][7], "kept");
   EXPECT_EQ(menus.menuTable[1][1], "-Load Graphs");
 }

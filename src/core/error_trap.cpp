@@ -8,8 +8,10 @@
 #include "desktop/model.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
+#include "equations/plot_run.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
+#include "platform/scope_exit.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "ui/menu_bar.h"
@@ -17,17 +19,6 @@
 namespace quorvantix {
 
 ErrorTrapState errorTrap;
-
-namespace {
-
-// True while the trap repaints after a report; an error raised by that repaint
-// restarts the loop without another repaint instead of recursing.
-bool repainting = false;
-
-// Sets X past graph O's maximum, so that a plot run ends at its next test.
-void EndPlotRun() { language.variableValues[kSlotX] = desktop.graphs[0].xMaxValue + 1.0f; }
-
-}  // namespace
 
 std::string_view ErrorMessage(int errorNumber) {
   switch (errorNumber) {
@@ -42,7 +33,7 @@ std::string_view ErrorMessage(int errorNumber) {
 }
 
 void HandleError(int errorNumber) {
-  if (repainting && errorNumber != kIllegalFunctionCall) throw MainLoopRestart{};
+  if (errorTrap.repainting && errorNumber != kIllegalFunctionCall) throw MainLoopRestart{};
   errorTrap.errorNumber = static_cast<std::int16_t>(errorNumber);
   errorTrap.errorLine = 0;
   PrintLine("");
@@ -57,27 +48,24 @@ void HandleError(int errorNumber) {
     PrintLine("OverFlow error");
     // The token index moves to the last token, so the evaluation pass ends.
     evaluator.tokenIndex = language.tokens.count;
-    EndPlotRun();
+    StopPlotRun();
     return;
   }
   PrintLine(ErrorMessage(errorNumber));
   if (errorNumber == kIllegalFunctionCall) {
-    EndPlotRun();
+    StopPlotRun();
     return;
   }
   PrintLine("Please save data and restart program.");
   PrintLine("Press space bar to continue.");
   while (ReadKey().empty()) {
   }
-  repainting = true;
-  try {
-    DrawMenuBar();
+  {
+    errorTrap.repainting = true;
+    const ScopeExit endRepaint([] { errorTrap.repainting = false; });
+    DrawMenuBar(desktop.currentGraph);
     RedrawDesktop();
-  } catch (...) {
-    repainting = false;
-    throw;
   }
-  repainting = false;
   throw MainLoopRestart{};
 }
 

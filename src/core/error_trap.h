@@ -9,6 +9,9 @@ namespace quorvantix {
 struct ErrorTrapState {
   std::int16_t errorNumber = 0;
   std::int16_t errorLine = 0;  // statements carry no line numbers: always 0
+  // True while the trap repaints after a report; an error raised by that repaint
+  // restarts the loop without another repaint instead of recursing.
+  bool repainting = false;
 };
 
 extern ErrorTrapState errorTrap;

@@ -8,13 +8,12 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pointer.h"
 #include "ui/menu_bar.h"
 
 namespace quorvantix {
 
 MainLoopState mainLoop;
-
-void ReadMainLoopMouse() { MouseStatus(mainLoop.mouseY, mainLoop.mouseX, mainLoop.leftButton, mainLoop.rightButton); }
 
 namespace {
 
@@ -23,18 +22,18 @@ void RunPasses() {
   for (;;) {
     // The key read in the previous pass starts the plot run, after that pass's
     // mouse handling; which key it was does not matter.
-    if (!mainLoop.pendingKey.empty()) {
+    if (!keyboard.pendingKey.empty()) {
       RunPlot();
       return;
     }
     ++mainLoop.passes;
-    mainLoop.pendingKey = ReadKey();
-    ReadMainLoopMouse();
-    PollMenuBar(menus.menuCount, mainLoop.leftButton, mainLoop.mouseX, mainLoop.mouseY, menus.selectedMenu,
+    keyboard.pendingKey = ReadKey();
+    ReadPointer();
+    PollMenuBar(menus.menuCount, pointer.leftButton, pointer.mouseX, pointer.mouseY, menus.selectedMenu,
                 menus.selectedItem);
     if (menus.selectedMenu != 0) DispatchMenuCommand();
-    if (mainLoop.leftButton == -1) ScanTextItems();
-    if (mainLoop.leftButton == -1) ScanGraphHandles();
+    if (pointer.leftButton == -1) ScanTextItems();
+    if (pointer.leftButton == -1) ScanGraphHandles();
   }
 }
 
@@ -44,7 +43,7 @@ void MainLoop() {
   for (;;) {
     try {
       MouseShowCursor();
-      mainLoop.pendingKey = "";
+      keyboard.pendingKey = "";
       RunPasses();
     } catch (const MainLoopRestart&) {
       // The error trap has repainted; continue at the top.

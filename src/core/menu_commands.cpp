@@ -2,9 +2,10 @@
 // are placeholders and do nothing.
 #include "core/menu_commands.h"
 
+#include "core/examples.h"
 #include "desktop/drawing.h"
 #include "desktop/edit_commands.h"
-#include "desktop/examples.h"
+#include "desktop/model.h"
 #include "equations/plot_run.h"
 #include "manuals/viewer.h"
 #include "platform/host.h"
@@ -35,7 +36,7 @@ void RunCommand(int menu, int item) {
     case 5:  // Manuals
       if (item >= 1 && item <= 4) {
         ShowManual(manualMemory.lastManualName, manualMemory.topLine, static_cast<std::int16_t>(item));
-        DrawMenuBar();
+        DrawMenuBar(desktop.currentGraph);
         RedrawDesktop();
       }
       break;

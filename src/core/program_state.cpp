@@ -11,7 +11,9 @@
 #include "equations/language.h"
 #include "equations/plot_run.h"
 #include "platform/errors.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
 
@@ -20,6 +22,8 @@ namespace quorvantix {
 void ResetProgramState() {
   screen = Screen{};
   mouseDriver = MouseDriverState{};
+  pointer = PointerState{};
+  keyboard = KeyboardState{};
   desktop = DesktopModel{};
   images = ImageStores{};
   menus = MenuState{};

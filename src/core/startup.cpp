@@ -180,8 +180,8 @@ void StartUp() {
 
   // A desktop file named on the command line replaces the start-up desktop and is
   // shown as it was saved, without the hints, which would print over its items.
-  const bool opened = OpenStartupFile();
-  DrawMenuBar();
+  const bool opened = OpenStartupFile(equationWindow, language.equationLines);
+  DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();
   if (!opened) {
     LocateCursor(40, 1);

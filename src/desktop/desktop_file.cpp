@@ -11,7 +11,6 @@
 #include <span>
 #include <vector>
 
-#include "equations/language.h"
 #include "platform/code_page_437.h"
 #include "platform/screen.h"
 
@@ -575,9 +574,9 @@ bool ParseDesktopFile(std::string_view bytes, DesktopFile& file, std::string& me
   return Reader(bytes).Read(file, message);
 }
 
-void ApplyDesktop(const DesktopFile& file) {
-  equationWindow = file.window;
-  language.equationLines = file.equationLines;
+void ApplyDesktop(const DesktopFile& file, EquationWindowState& window, std::string& equationLines) {
+  window = file.window;
+  equationLines = file.equationLines;
   for (std::size_t g = 0; g < file.graphs.size(); ++g) {
     if (file.graphs[g].originX > 0) {
       desktop.graphs[g] = file.graphs[g];

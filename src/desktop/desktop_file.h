@@ -21,7 +21,6 @@
 #include <string_view>
 
 #include "desktop/model.h"
-#include "equations/editor_window.h"
 
 namespace quorvantix {
 
@@ -58,9 +57,10 @@ std::string FormatDesktopFile(const DesktopFile& file);
 bool ParseDesktopFile(std::string_view bytes, DesktopFile& file, std::string& message);
 
 // Replaces the desktop with the file's, as loading an example does: graphs, current
-// graph, text items and their count, the equation window and the equation text. Free
-// graphs and slots keep their other fields. Nothing is redrawn.
-void ApplyDesktop(const DesktopFile& file);
+// graph, text items and their count, and the equation window and the equation text
+// (into `window` and `equationLines`, which the caller names). Free graphs and slots
+// keep their other fields. Nothing is redrawn.
+void ApplyDesktop(const DesktopFile& file, EquationWindowState& window, std::string& equationLines);
 
 // Code page 437 text as UTF-8 of its symbols (code 0 as U+2400).
 std::string Utf8FromCodePage437(std::string_view text);

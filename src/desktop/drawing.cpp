@@ -97,7 +97,7 @@ void DrawTextItem(const TextItem& item) {
 void RedrawDesktop() {
   MouseHideCursor();
   ClearScreen();
-  DrawMenuBar();
+  DrawMenuBar(desktop.currentGraph);
   DrawLine(0, kMenuLineY, kScreenWidth - 1, kMenuLineY);
   for (int g = 0; g < kGraphCount; ++g) {
     const GraphEntry& graph = desktop.graphs[static_cast<std::size_t>(g)];

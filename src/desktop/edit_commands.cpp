@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/main_loop.h"
 #include "desktop/drawing.h"
 #include "desktop/model.h"
 #include "platform/keyboard.h"
@@ -48,7 +47,7 @@ void InsertTextItem() {
     // next repaint, creating nothing.
     Beep();
     PrintLine("Out of string memory");
-    mainLoop.pendingKey = "";
+    DropPendingKey();
     return;
   }
   if (slot == kTextItemSlots - 1) {
@@ -101,8 +100,8 @@ void InsertTextItem() {
     }
   }
 
-  mainLoop.pendingKey = "";
-  DrawMenuBar();
+  DropPendingKey();
+  DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();
 }
 

@@ -183,7 +183,7 @@ void SaveDesktopCommand(const EquationWindowState& window, const std::string& eq
   }
 }
 
-bool OpenDesktopCommand(std::string& report) {
+bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines, std::string& report) {
   SaveLine();
   std::string name = OfferedName();
   if (!AskFileName("Open desktop: ", name)) {
@@ -204,7 +204,7 @@ bool OpenDesktopCommand(std::string& report) {
     if (Representable(hostName)) fileCommands.lastName = name;
   }
   ClearFileReport();
-  ApplyDesktop(file);
+  ApplyDesktop(file, window, equationLines);
   report = "Opened " + name;
   return true;
 }
@@ -220,7 +220,7 @@ void SavePictureCommand() {
   }
 }
 
-bool OpenStartupFile() {
+bool OpenStartupFile(EquationWindowState& window, std::string& equationLines) {
   if (fileCommands.startupFile.empty()) return false;
   std::string name = fileCommands.startupFile;
   DesktopFile file;
@@ -229,7 +229,7 @@ bool OpenStartupFile() {
     std::cerr << "quorvantix: cannot open " << name << ": " << message << "\n";
     return false;
   }
-  ApplyDesktop(file);
+  ApplyDesktop(file, window, equationLines);
   if (Representable(name)) fileCommands.lastName = ShownName(name);
   return true;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "equations/editor_window.h"
+#include "desktop/model.h"
 
 namespace quorvantix {
 
@@ -32,10 +32,11 @@ extern FileCommandState fileCommands;
 void SaveDesktopCommand(const EquationWindowState& window, const std::string& equationLines);
 
 // F3: asks for a file name and reads it. A file that cannot be read or is refused is
-// reported on the prompt line and changes nothing; a good one replaces the desktop
-// (nothing is redrawn) and the function returns true with report set, for the caller
-// to show with ShowFileReport after it has repainted.
-bool OpenDesktopCommand(std::string& report);
+// reported on the prompt line and changes nothing; a good one replaces the desktop,
+// and the equation window and text in `window` and `equationLines` (nothing is
+// redrawn), and the function returns true with report set, for the caller to show
+// with ShowFileReport after it has repainted.
+bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines, std::string& report);
 
 // F4: saves the picture of the screen as it is now and reports its name.
 void SavePictureCommand();
@@ -47,8 +48,9 @@ void ShowFileReport(const std::string& report);
 // Puts back what lay under a prompt or report; does nothing when none is shown.
 void ClearFileReport();
 
-// At start-up: opens the file named on the command line. True when the desktop was
-// replaced; a file that cannot be read is reported on standard error and changes nothing.
-bool OpenStartupFile();
+// At start-up: opens the file named on the command line into the desktop and into
+// `window` and `equationLines`. True when the desktop was replaced; a file that cannot be read is reported on standard
+// error and changes nothing.
+bool OpenStartupFile(EquationWindowState& window, std::string& equationLines);
 
 }  // namespace quorvantix

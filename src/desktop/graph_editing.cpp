@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/main_loop.h"
 #include "desktop/drawing.h"
 #include "desktop/model.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "ui/labels.h"
+#include "ui/menu_bar.h"
 
 namespace quorvantix {
 
@@ -29,8 +30,8 @@ constexpr std::string_view kAxisCaption = "VeltraneLabs Graph ";
 GraphEntry& Entry(int graph) { return desktop.graphs[static_cast<std::size_t>(graph)]; }
 
 bool Hit(float hx, float hy) {
-  const auto x = static_cast<float>(mainLoop.mouseX);
-  const auto y = static_cast<float>(mainLoop.mouseY);
+  const auto x = static_cast<float>(pointer.mouseX);
+  const auto y = static_cast<float>(pointer.mouseY);
   return hx - kHandleReach < x && x < hx + kHandleReach && hy - kHandleReach < y && y < hy + kHandleReach;
 }
 
@@ -127,8 +128,8 @@ AxisValues ZoneValues(const AxisValues& stored, float offset, float across, bool
 }
 
 AxisValues DraggedValues(const GraphEntry& e, Axis axis, const AxisValues& stored) {
-  const auto mx = static_cast<float>(mainLoop.mouseX);
-  const auto my = static_cast<float>(mainLoop.mouseY);
+  const auto mx = static_cast<float>(pointer.mouseX);
+  const auto my = static_cast<float>(pointer.mouseY);
   switch (axis) {
     case Axis::X: return ZoneValues(stored, mx - e.originX, e.originY - my, false);
     case Axis::Y: return ZoneValues(stored, e.originY - my, mx - e.originX, false);
@@ -200,7 +201,7 @@ void ShowGraphTitle(std::int16_t graph, std::string_view caption) {
 
 void ScanGraphHandles() {
   for (int g = 0; g <= kGraphCount; ++g) {
-    if (mainLoop.leftButton != -1) return;
+    if (pointer.leftButton != -1) return;
     if (Entry(g).originX <= 0) continue;
     // Each test reads the entry and the pointer afresh, so a handle found where an
     // earlier drag of this graph ended is handled with the button already up.
@@ -216,10 +217,10 @@ void ScanGraphHandles() {
 void DragGraphOrigin(std::int16_t graph) {
   GraphEntry& e = Entry(graph);
   // Where the button went down: a release there is a click, never a drop.
-  const std::int16_t pressX = mainLoop.mouseX;
-  const std::int16_t pressY = mainLoop.mouseY;
-  mainLoop.mouseX = RoundToInteger16(e.originX);
-  mainLoop.mouseY = RoundToInteger16(e.originY);
+  const std::int16_t pressX = pointer.mouseX;
+  const std::int16_t pressY = pointer.mouseY;
+  pointer.mouseX = RoundToInteger16(e.originX);
+  pointer.mouseY = RoundToInteger16(e.originY);
   ShowGraphTitle(graph, kOriginCaption);
 
   // The block that holds the graph with its labels, as offsets from the origin.
@@ -241,46 +242,46 @@ void DragGraphOrigin(std::int16_t graph) {
   // copy is still put at the block's own left, so such a graph shows shifted while it
   // moves. The repaint at the end draws it in the right place.
   auto blockLeft = [&] {
-    const std::int16_t left = RoundToInteger16(static_cast<float>(mainLoop.mouseX) + xn);
+    const std::int16_t left = RoundToInteger16(static_cast<float>(pointer.mouseX) + xn);
     return left < 0 ? std::int16_t{0} : left;
   };
-  auto blockTop = [&] { return static_cast<float>(mainLoop.mouseY) - yp; };
+  auto blockTop = [&] { return static_cast<float>(pointer.mouseY) - yp; };
   std::int16_t left = blockLeft();
   // A block that is partly off the screen or too large for the save buffer is not
   // carried: the graph stays drawn where it was and lands where the button is released.
   const bool carried =
-      CanCarry(left, blockTop(), static_cast<float>(mainLoop.mouseX) + xp, static_cast<float>(mainLoop.mouseY) - yn);
+      CanCarry(left, blockTop(), static_cast<float>(pointer.mouseX) + xp, static_cast<float>(pointer.mouseY) - yn);
   if (carried) {
-    CaptureImage(left, blockTop(), static_cast<float>(mainLoop.mouseX) + xp, static_cast<float>(mainLoop.mouseY) - yn,
+    CaptureImage(left, blockTop(), static_cast<float>(pointer.mouseX) + xp, static_cast<float>(pointer.mouseY) - yn,
                  images.screenSaveBuffer, 0);
   }
   auto putBlock = [&] {
     if (carried) PutImage(left, blockTop(), images.screenSaveBuffer, 0, PutMode::PutXor);
   };
   auto acceptable = [&] {
-    const auto x = static_cast<float>(mainLoop.mouseX);
-    const auto y = static_cast<float>(mainLoop.mouseY);
+    const auto x = static_cast<float>(pointer.mouseX);
+    const auto y = static_cast<float>(pointer.mouseY);
     return x + xn >= 4 && y - yp >= 9 && x + xp <= 638 && y - yn <= 348;
   };
 
   for (;;) {
-    if (mainLoop.leftButton != -1) {
-      e.originX = mainLoop.mouseX;
-      e.originY = mainLoop.mouseY;
+    if (pointer.leftButton != -1) {
+      e.originX = pointer.mouseX;
+      e.originY = pointer.mouseY;
       RedrawDesktop();
       MouseShowCursor();
       return;
     }
     // The first put removes the graph from the screen, later ones the moved copy.
     putBlock();
-    ReadMainLoopMouse();
+    ReadPointer();
     while (!acceptable()) {
-      ReadMainLoopMouse();
-      if (mainLoop.leftButton != -1) {
+      ReadPointer();
+      if (pointer.leftButton != -1) {
         // Dropped where the block would leave the desktop: the graph is deleted. A
         // graph whose block already breaks these limits where it stands stays there
         // when the button comes up where it went down: the user only clicked it.
-        if (mainLoop.mouseX != pressX || mainLoop.mouseY != pressY) e.originX = -1.0f;
+        if (pointer.mouseX != pressX || pointer.mouseY != pressY) e.originX = -1.0f;
         RedrawDesktop();
         MouseShowCursor();
         return;
@@ -299,12 +300,12 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
   if (axis != Axis::Y) ShowGraphTitle(graph, kAxisCaption);
   const AxisValues stored = StoredValues(e, axis);
   AxisValues v = stored;
-  while (mainLoop.leftButton == -1) {
+  while (pointer.leftButton == -1) {
     // The Z axis line is removed before its labels, the others after them.
     if (axis == Axis::Z) DrawAxisLine(e, axis, v, 0);
     XorEndLabels(e, axis, v);
     if (axis != Axis::Z) DrawAxisLine(e, axis, v, 0);
-    ReadMainLoopMouse();
+    ReadPointer();
     v = DraggedValues(e, axis, stored);
     DrawAxisLine(e, axis, v, 15);
     XorEndLabels(e, axis, v);

@@ -1,4 +1,4 @@
-// The desktop model's few rules: slot searches and the graph title.
+// The desktop model's few rules: the slot searches.
 #include "desktop/model.h"
 
 #include <algorithm>
@@ -6,13 +6,6 @@
 namespace quorvantix {
 
 DesktopModel desktop;
-ImageStores images;
-
-std::string GraphTitle(int graph) {
-  if (graph <= 0) return "O";
-  return std::string(1, std::to_string(graph).back());
-}
-
 int FindFreeGraphSlot() {
   for (int g = 0; g < kGraphCount; ++g) {
     if (desktop.graphs[static_cast<std::size_t>(g)].originX <= 0) return g;

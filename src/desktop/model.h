@@ -1,22 +1,16 @@
-// The desktop model: the GraphTable with its current graph, the TextItemTable,
-// and the three image stores (sprites, highlight bar, screen save buffer).
+// The desktop model: the GraphTable with its current graph and the TextItemTable.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
+
+#include "platform/images.h"
 
 namespace quorvantix {
 
-inline constexpr int kGraphCount = 10;       // graphs 0 (shown as "O") to 9
-inline constexpr int kTextItemSlots = 50;    // text item slots 1 to 50
-inline constexpr int kSpriteSlotWords = 55;  // one 16 x 13 image in the planar layout
-inline constexpr int kSpriteSlots = 256;     // slot n holds the image of character code n
-inline constexpr int kFirstBallFace = 128;   // slots 128..164 hold the 37 ball faces
-inline constexpr int kBallFaceCount = 37;
-inline constexpr int kScreenSaveWords = 30001;
-inline constexpr int kHighlightBarWords = 201;
+inline constexpr int kGraphCount = 10;         // graphs 0 (shown as "O") to 9
+inline constexpr int kTextItemSlots = 50;      // text item slots 1 to 50
 inline constexpr float kDiagonal = 0.707107f;  // screen offset per pixel along +Z
 
 // One graph. Every field is single precision; the entry is in use when originX > 0.
@@ -66,21 +60,15 @@ struct DesktopModel {
 
 extern DesktopModel desktop;
 
-struct ImageStores {
-  std::array<std::uint16_t, kSpriteSlots * kSpriteSlotWords> spriteStore{};
-  std::array<std::uint16_t, kHighlightBarWords> highlightBar{};
-  // One saved screen area at a time: the top 81 rows under an open menu, or the
-  // graph or text item being moved.
-  std::array<std::uint16_t, kScreenSaveWords> screenSaveBuffer{};
+// Where the equation window stands on the desktop: its frame corners.
+struct EquationWindowState {
+  std::int16_t windowLeft = 0;
+  std::int16_t windowTop = 0;
+  std::int16_t windowRight = 0;
+  std::int16_t windowBottom = 0;
+
+  bool operator==(const EquationWindowState&) const = default;
 };
-
-extern ImageStores images;
-
-// Word index of sprite slot n (the image of character code n) in the SpriteStore.
-constexpr int SpriteIndex(int slot) { return slot * kSpriteSlotWords; }
-
-// "O" for graph 0 (or below), else the last digit of the graph number.
-std::string GraphTitle(int graph);
 
 // The first entry 0..9 whose originX ≤ 0, or −1 when all ten are in use.
 int FindFreeGraphSlot();

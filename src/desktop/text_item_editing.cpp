@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/main_loop.h"
 #include "desktop/drawing.h"
 #include "desktop/model.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "ui/labels.h"
 
@@ -27,8 +27,8 @@ constexpr std::int16_t kItemMode = 5;
 TextItem& Item(int slot) { return desktop.textItems[static_cast<std::size_t>(slot)]; }
 
 bool Hit(int hx, int hy) {
-  const int x = mainLoop.mouseX;
-  const int y = mainLoop.mouseY;
+  const int x = pointer.mouseX;
+  const int y = pointer.mouseY;
   return hx - kHandleReach < x && x < hx + kHandleReach && hy - kHandleReach < y && y < hy + kHandleReach;
 }
 
@@ -47,7 +47,7 @@ bool CanCarry(const TextItem& item) {
 void ScanTextItems() {
   const int count = std::min<int>(desktop.textItemCount, kTextItemSlots);
   for (int i = 1; i <= count; ++i) {
-    if (mainLoop.leftButton != -1) return;
+    if (pointer.leftButton != -1) return;
     // The tests do not look at the text: a free slot with coordinates is grabbed too.
     const auto slot = static_cast<std::int16_t>(i);
     if (Hit(Item(i).left, Item(i).top)) MoveTextItem(slot);
@@ -58,8 +58,8 @@ void ScanTextItems() {
 void MoveTextItem(std::int16_t slot) {
   TextItem& item = Item(slot);
   MouseHideCursor();
-  mainLoop.mouseX = item.left;
-  mainLoop.mouseY = item.top;
+  pointer.mouseX = item.left;
+  pointer.mouseY = item.top;
   if (item.right == 0) {
     item.right = static_cast<std::int16_t>(item.left + 8 * TextLength(item));
     item.bottom = static_cast<std::int16_t>(item.top + 7);
@@ -73,20 +73,20 @@ void MoveTextItem(std::int16_t slot) {
   // The item follows the pointer only where it is drawn again, and so can be seen
   // and grabbed by its corner below the menu bar; a drop anywhere else deletes it.
   auto fits = [&] {
-    const int x = mainLoop.mouseX;
-    const int y = mainLoop.mouseY;
+    const int x = pointer.mouseX;
+    const int y = pointer.mouseY;
     return w + x < kScreenWidth && h + y < kScreenHeight &&
            LabelShown(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + w),
                       static_cast<std::int16_t>(y + h), item.text, kItemMode);
   };
 
   for (;;) {
-    if (mainLoop.leftButton != -1) {
+    if (pointer.leftButton != -1) {
       if (fits()) {
-        item.right = static_cast<std::int16_t>(item.right - item.left + mainLoop.mouseX);
-        item.bottom = static_cast<std::int16_t>(item.bottom - item.top + mainLoop.mouseY);
-        item.left = mainLoop.mouseX;
-        item.top = mainLoop.mouseY;
+        item.right = static_cast<std::int16_t>(item.right - item.left + pointer.mouseX);
+        item.bottom = static_cast<std::int16_t>(item.bottom - item.top + pointer.mouseY);
+        item.left = pointer.mouseX;
+        item.top = pointer.mouseY;
         // A carried item is already shown at its new place; the screen keeps the
         // exclusive-or trail until the next repaint.
         if (!carried) RedrawDesktop();
@@ -99,16 +99,16 @@ void MoveTextItem(std::int16_t slot) {
       MouseShowCursor();
       return;
     }
-    ReadMainLoopMouse();
+    ReadPointer();
     if (fits()) {
       if (carried) {
         PutImage(item.left, item.top, images.screenSaveBuffer, 0, PutMode::PutXor);
-        PutImage(mainLoop.mouseX, mainLoop.mouseY, images.screenSaveBuffer, 0, PutMode::PutXor);
+        PutImage(pointer.mouseX, pointer.mouseY, images.screenSaveBuffer, 0, PutMode::PutXor);
       }
-      item.left = mainLoop.mouseX;
-      item.top = mainLoop.mouseY;
-      item.right = static_cast<std::int16_t>(w + mainLoop.mouseX);
-      item.bottom = static_cast<std::int16_t>(h + mainLoop.mouseY);
+      item.left = pointer.mouseX;
+      item.top = pointer.mouseY;
+      item.right = static_cast<std::int16_t>(w + pointer.mouseX);
+      item.bottom = static_cast<std::int16_t>(h + pointer.mouseY);
     }
   }
 }
@@ -118,25 +118,25 @@ void ResizeTextItem(std::int16_t slot) {
   MouseHideCursor();
   std::string text = item.text;
   const int length = TextLength(item);
-  mainLoop.mouseX = item.right;
-  mainLoop.mouseY = item.bottom;
-  while (mainLoop.leftButton == -1) {
-    FillBox(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, 0);
-    ReadMainLoopMouse();
+  pointer.mouseX = item.right;
+  pointer.mouseY = item.bottom;
+  while (pointer.leftButton == -1) {
+    FillBox(item.left, item.top, pointer.mouseX, pointer.mouseY, 0);
+    ReadPointer();
     // Below the minimum, or where the box could not be filled, the item shows the
     // corner it had when the drag began.
-    if (mainLoop.mouseX < item.left + 8 * length || mainLoop.mouseY < item.top + 8 ||
-        !LabelShown(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, text, kResizingMode)) {
-      mainLoop.mouseX = item.right;
-      mainLoop.mouseY = item.bottom;
+    if (pointer.mouseX < item.left + 8 * length || pointer.mouseY < item.top + 8 ||
+        !LabelShown(item.left, item.top, pointer.mouseX, pointer.mouseY, text, kResizingMode)) {
+      pointer.mouseX = item.right;
+      pointer.mouseY = item.bottom;
     }
     std::int16_t mode = kResizingMode;
-    DrawLabel(item.left, item.top, mainLoop.mouseX, mainLoop.mouseY, text, 0.0f, mode);
+    DrawLabel(item.left, item.top, pointer.mouseX, pointer.mouseY, text, 0.0f, mode);
     // The box is cleared again before the next mouse read: show it now.
     ShowFrame();
   }
-  item.right = mainLoop.mouseX;
-  item.bottom = mainLoop.mouseY;
+  item.right = pointer.mouseX;
+  item.bottom = pointer.mouseY;
   RedrawDesktop();
   MouseShowCursor();
 }

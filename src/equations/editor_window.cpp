@@ -286,7 +286,7 @@ void SearchVertically(EditorSession& s, int rowStep) {
 // window and text, the report of the opening on its prompt line.
 void OpenDesktopFile(EditorSession& s) {
   std::string report;
-  if (!OpenDesktopCommand(report)) return;
+  if (!OpenDesktopCommand(equationWindow, language.equationLines, report)) return;
   s.left = equationWindow.windowLeft;
   s.top = equationWindow.windowTop;
   s.right = equationWindow.windowRight;

@@ -4,18 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "desktop/model.h"
+
 namespace quorvantix {
 
 // The equation window's frame corners, kept between openings.
-struct EquationWindowState {
-  std::int16_t windowLeft = 0;
-  std::int16_t windowTop = 0;
-  std::int16_t windowRight = 0;
-  std::int16_t windowBottom = 0;
-
-  bool operator==(const EquationWindowState&) const = default;
-};
-
 extern EquationWindowState equationWindow;
 
 inline constexpr std::int16_t kEditorPlot = 0;

@@ -164,12 +164,14 @@ void RunPlot() {
       MouseShowCursor();
       plotRun.editorResult = 0;
       RedrawDesktop();
-      DrawMenuBar();
+      DrawMenuBar(desktop.currentGraph);
       return;
     }
     if (PlotEquations()) MouseShowCursor();
   }
 }
+
+void StopPlotRun() { language.variableValues[kSlotX] = desktop.graphs[0].xMaxValue + 1.0f; }
 
 void PlotLineEnd(std::int16_t line, std::int16_t graph) {
   // The constants line is not plotted, lines without point memory (past 50) and

@@ -36,6 +36,9 @@ extern PlotRunState plotRun;
 // Opens the equation editor and plots until the user leaves it.
 void RunPlot();
 
+// Sets X past graph O's maximum, so that the plot run ends at its next test.
+void StopPlotRun();
+
 // Draws line r's point on graph g: a segment, a digit or character, or a ball face.
 void PlotLineEnd(std::int16_t line, std::int16_t graph);
 

@@ -90,7 +90,7 @@ class Host {
 void InstallHost(Host* host);
 Host& CurrentHost();
 
-// Thrown by EndProgram (and by a host whose window is closed); caught in main.
+// Thrown by EndProgram (which a host calls too when its window is closed); caught in main.
 struct ProgramEnded {
   int exitStatus = 0;
 };

@@ -5,6 +5,10 @@
 
 namespace quorvantix {
 
+KeyboardState keyboard;
+
 std::string ReadKey() { return CurrentHost().ReadKey(); }
+
+void DropPendingKey() { keyboard.pendingKey.clear(); }
 
 }  // namespace quorvantix

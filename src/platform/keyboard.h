@@ -10,6 +10,18 @@ namespace quorvantix {
 // key without one (Home 71, Up 72, Left 75, Right 77, End 79, Down 80, Del 83).
 std::string ReadKey();
 
+struct KeyboardState {
+  // The key the main loop read in its last pass, "" when none; it starts a plot run
+  // in the next pass.
+  std::string pendingKey;
+};
+
+extern KeyboardState keyboard;
+
+// Forgets the main loop's pending key: a command that has read keys of its own calls
+// it, so that the key that opened the command does not also start a plot run.
+void DropPendingKey();
+
 // Scan codes of the extended keys the program reacts to.
 inline constexpr char kScanHome = 71;
 inline constexpr char kScanUp = 72;

@@ -493,7 +493,7 @@ void SdlHost::Poll(PollKind kind) {
   }
   // The close button, Alt+F4, SIGINT and SIGTERM end the program at once, not after
   // the input queued before them (each button event waits for a poll of its own).
-  if (quitRequested_) throw ProgramEnded{0};
+  if (quitRequested_) EndProgram();
   if (HandleEvents(kind, start)) active = true;
   // A loop that marks its whole pictures has its frames shown at those marks; here
   // its screen may be half erased.
@@ -549,7 +549,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       // The close button, Alt+F4 from the window manager, SIGINT and SIGTERM.
-      throw ProgramEnded{0};
+      EndProgram();
     case SDL_KEYDOWN: HandleKeyDown(event.key); break;
     case SDL_KEYUP: HandleKeyUp(event.key); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "desktop/model.h"
+#include "platform/images.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "desktop/model.h"
+#include "platform/images.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 
@@ -96,7 +96,12 @@ int OpenMenu(int menu) {
 
 }  // namespace
 
-void DrawMenuBar() {
+std::string GraphTitle(int graph) {
+  if (graph <= 0) return "O";
+  return std::string(1, std::to_string(graph).back());
+}
+
+void DrawMenuBar(std::int16_t currentGraph) {
   for (std::size_t m = 0; m < kDesktopMenus.size(); ++m) {
     auto& column = menus.menuTable[m + 1];
     column[0] = kDesktopMenus[m].title;
@@ -104,7 +109,7 @@ void DrawMenuBar() {
       if (!kDesktopMenus[m].items[r].empty()) column[r + 1] = kDesktopMenus[m].items[r];
     }
   }
-  menus.menuTable[kDesktopMenuCount][0] = "VeltraneLabs Graph " + GraphTitle(desktop.currentGraph);
+  menus.menuTable[kDesktopMenuCount][0] = "VeltraneLabs Graph " + GraphTitle(currentGraph);
   menus.menuCount = kDesktopMenuCount;
   menus.selectedMenu = 0;
   menus.selectedItem = 0;

@@ -21,8 +21,12 @@ struct MenuState {
 
 extern MenuState menus;
 
-// Writes the desktop's menus and graph title, resets the choice and prints the titles.
-void DrawMenuBar();
+// "O" for graph 0 (or below), else the last digit of the graph number.
+std::string GraphTitle(int graph);
+
+// Writes the desktop's menus and the title of the current graph, resets the choice
+// and prints the titles.
+void DrawMenuBar(std::int16_t currentGraph);
 
 // Runs one whole press-drag-release menu interaction when the button is down on the
 // menu bar row; returns at once otherwise, leaving menu and item unchanged.

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
+#include "core/examples.h"
 #include "desktop/desktop_file.h"
-#include "desktop/examples.h"
 #include "desktop/file_commands.h"
+#include "equations/editor_window.h"
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/screen.h"

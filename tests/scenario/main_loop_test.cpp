@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "desktop/model.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
 #include "support/scenario.h"
@@ -32,7 +33,7 @@ TEST_F(MainLoopTest, IdleLoopKeepsPollingAndChangesNothing) {
   EXPECT_EQ(screen.pixels, pixels);
   EXPECT_EQ(desktop.graphs[0].originX, 100);
   EXPECT_EQ(desktop.graphs[0].originY, 225);
-  EXPECT_TRUE(mainLoop.pendingKey.empty());
+  EXPECT_TRUE(keyboard.pendingKey.empty());
 }
 
 TEST_F(MainLoopTest, PressOnTheMenuBarReleasedOutsideRunsNothing) {

@@ -12,6 +12,7 @@
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/scenario.h"
 #include "ui/menu_bar.h"
@@ -139,7 +140,7 @@ TEST_F(StartUpTest, ModelStartsWithGraphOAndTheDefaultEquation) {
 
 TEST_F(StartUpTest, SetUpScreenWaitsForAKey) {
   RunProgram();  // no key: the script ends at the completion prompt
-  EXPECT_TRUE(mainLoop.pendingKey.empty());
+  EXPECT_TRUE(keyboard.pendingKey.empty());
   // The four cyan lines on rows 16 to 22; the progress line on row 3 is blanked and
   // the prompt stands on row 25.
   for (int row : {16, 18, 20, 22}) EXPECT_GT(testing::CountPixels(0, row * 8 - 8, 639, row * 8 - 1, 11), 0) << row;
@@ -193,7 +194,7 @@ TEST_F(StartUpTest, SetUpScreenAndDesktopShowTheirLinesOnTheirRows) {
 TEST_F(StartUpTest, EscAtThePromptOnlyContinues) {
   host.Key("\x1b");
   RunProgram();
-  EXPECT_TRUE(mainLoop.pendingKey.empty());
+  EXPECT_TRUE(keyboard.pendingKey.empty());
   EXPECT_EQ(menus.menuTable[1][0], " File       ");
   // The hint lines on rows 40 and 41.
   EXPECT_GT(testing::CountPixels(0, 312, 639, 319, 15), 0);
@@ -223,7 +224,7 @@ TEST_F(StartUpTest, AClickAtThePromptContinuesAndActsOnNothing) {
     EXPECT_EQ(testing::TextRow(40), "          Press Esc key to enter and plot equations.");
     EXPECT_EQ(desktop.graphs[0].originX, 100);
     EXPECT_EQ(desktop.graphs[0].originY, 225);
-    EXPECT_TRUE(mainLoop.pendingKey.empty());
+    EXPECT_TRUE(keyboard.pendingKey.empty());
   }
 }
 

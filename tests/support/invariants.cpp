@@ -15,6 +15,7 @@
 #include "equations/language.h"
 #include "equations/plot_run.h"
 #include "platform/mouse.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
 
@@ -90,10 +91,10 @@ void CheckDesktop(Report& r) {
                 Within(w.windowTop, 0, w.windowBottom - 1) && w.windowBottom < kScreenHeight,
             "equation window corners in order on the screen");
   }
-  r.Check(Within(mainLoop.mouseX, 0, kScreenWidth - 1), "main loop pointer x on the screen", mainLoop.mouseX);
-  r.Check(Within(mainLoop.mouseY, 0, kScreenHeight - 1), "main loop pointer y on the screen", mainLoop.mouseY);
-  r.Check(Within(mainLoop.leftButton, -1, 0), "left button -1 or 0", mainLoop.leftButton);
-  r.Check(Within(mainLoop.rightButton, -1, 0), "right button -1 or 0", mainLoop.rightButton);
+  r.Check(Within(pointer.mouseX, 0, kScreenWidth - 1), "main loop pointer x on the screen", pointer.mouseX);
+  r.Check(Within(pointer.mouseY, 0, kScreenHeight - 1), "main loop pointer y on the screen", pointer.mouseY);
+  r.Check(Within(pointer.leftButton, -1, 0), "left button -1 or 0", pointer.leftButton);
+  r.Check(Within(pointer.rightButton, -1, 0), "right button -1 or 0", pointer.rightButton);
   constexpr std::array<std::string_view, 5> kManuals = {"", "Software.qvm", "Hardware.qvm", "Examples.qvm",
                                                         "ProdInfo.qvm"};
   bool knownManual = false;

@@ -1,6 +1,7 @@
-// The two built-in examples: each replaces the graphs, the text items, the equation
-// text and the equation window's place, then repaints. Neither starts plotting.
-#include "desktop/examples.h"
+// The two built-in examples, commands of the whole program: each replaces the graphs,
+// the text items, the equation text and the equation window's place, then repaints.
+// Neither starts plotting.
+#include "core/examples.h"
 
 #include <cstdint>
 #include <string>

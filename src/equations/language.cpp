@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "equations/decimal.h"
-#include "equations/evaluator.h"
+#include "equations/stack_rules.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 

@@ -57,6 +57,9 @@ void StartClock() {
   plotRun.timeOrigin = static_cast<float>(plotRun.lastClockReading);
 }
 
+// An assignment to T: T counts on from the value assigned.
+void AssignTime(float value) { plotRun.timeOrigin = static_cast<float>(TimerSeconds()) - value; }
+
 // One evaluation pass. An assignment to T inside it sets the time origin from a
 // fresh timer reading; the wrap check then restarts from there.
 void EvaluatePass() {
@@ -148,6 +151,8 @@ bool PlotEquations() {
 }
 
 }  // namespace
+
+void InstallPlotRun() { InstallEvaluatorHooks({PlotLineEnd, AssignTime}); }
 
 void RunPlot() {
   for (;;) {

@@ -47,4 +47,4 @@ bench: deps-bench
 	done
 
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-web build-fuzz

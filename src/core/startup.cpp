@@ -14,6 +14,7 @@
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
+#include "equations/plot_run.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -134,6 +135,7 @@ void StartUp() {
   ClearScreen();
 
   InstallErrorTrap(HandleError);
+  InstallPlotRun();
   desktop.screenMaxX = 639;
   desktop.screenMaxY = 349;
 

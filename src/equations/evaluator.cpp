@@ -1,7 +1,5 @@
 // The evaluator: runs the token list once from first token to last with a value
-// stack and an operator stack. An operator's priority is its bracket level plus its
-// kind code; a token other than unary minus first applies every pending operator
-// of equal or higher priority.
+// stack and an operator stack, by the rules of equations/stack_rules.h.
 #include "equations/evaluator.h"
 
 #include <algorithm>
@@ -14,8 +12,6 @@
 #include <limits>
 #include <vector>
 
-#include "equations/plot_run.h"
-#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/sound.h"
@@ -25,6 +21,8 @@ namespace quorvantix {
 EvaluatorState evaluator;
 
 namespace {
+
+EvaluatorHooks hooks;
 
 constexpr float kSinCode = 1.0f;
 constexpr float kIffCode = 15.0f;
@@ -37,25 +35,6 @@ constexpr double kToneTicks = 0.5;
 enum class Outcome { Done, Overflow, IffTrue, IffFalse };
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-
-int Priority(TokenKind kind, int level) { return level + static_cast<int>(kind); }
-
-// Operators that combine the value below the top with the top, so that applying
-// them drops the value pointer by one. Unary minus works in place; separators and
-// the sentinel compute nothing.
-bool TakesLeftOperand(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Less:
-    case TokenKind::Greater:
-    case TokenKind::Add:
-    case TokenKind::Subtract:
-    case TokenKind::Multiply:
-    case TokenKind::Divide:
-    case TokenKind::Power:
-    case TokenKind::Function: return true;
-    default: return false;
-  }
-}
 
 // The variable slot a token's value names, or -1 when it names none.
 int SlotOf(float value) {
@@ -70,6 +49,14 @@ void EmptyStacks() {
   evaluator.operatorPointer = 0;
   evaluator.operatorKind[0] = TokenKind::Invalid;
   evaluator.operatorLevel[0] = 0;
+}
+
+void LineEnd(std::int16_t line, std::int16_t graph) {
+  if (hooks.lineEnd != nullptr) hooks.lineEnd(line, graph);
+}
+
+void TimeAssigned(float value) {
+  if (hooks.timeAssigned != nullptr) hooks.timeAssigned(value);
 }
 
 // Moves the token index to the last token, so that the pass ends after this step.
@@ -178,14 +165,14 @@ void Assign(float targetValue) {
   const float result = evaluator.valueStack[1];
   if (slot < kSlotT) evaluator.lineGraph = static_cast<std::int16_t>(slot % 10);
   // T goes on counting from the value assigned to it.
-  if (slot == kSlotT) plotRun.timeOrigin = static_cast<float>(TimerSeconds()) - result;
+  if (slot == kSlotT) TimeAssigned(result);
   language.variableValues[Index(slot)] = result;
 }
 
 void EndLine(float targetValue, bool assign) {
   ++evaluator.lineCounter;
   if (assign) Assign(targetValue);
-  PlotLineEnd(evaluator.lineCounter, evaluator.lineGraph);
+  LineEnd(evaluator.lineCounter, evaluator.lineGraph);
   EmptyStacks();
 }
 
@@ -196,39 +183,43 @@ bool PassEnded(int i, bool overflowed) {
   return evaluator.tokenIndex != i || (overflowed && i >= language.tokens.count);
 }
 
+// Applies the top operator as the operator or separator token at index i
+// completes it. False when token i has nothing more to do: the pass has ended, or
+// an IFF has decided the way on.
+bool ApplyCompleted(int i, int count) {
+  const TokenList& tokens = language.tokens;
+  const Outcome outcome = ApplyTopOperator();
+  if (PassEnded(i, outcome == Outcome::Overflow)) return false;
+  if (outcome == Outcome::IffFalse) {
+    // The rest of the line is skipped; its line number is used up all the same.
+    ++evaluator.lineCounter;
+    EmptyStacks();
+    int next = i;
+    while (next < count && tokens.kind[Index(next)] != TokenKind::LineEnd) ++next;
+    evaluator.tokenIndex = static_cast<std::int16_t>(next);
+    return false;
+  }
+  if (outcome == Outcome::IffTrue) {
+    // The token that closed the IFF is not pushed and makes no assignment. An IFF
+    // closed by its line's end still ends the line, so that the line plots and
+    // the lines after it keep their numbers.
+    EmptyStacks();
+    language.variableValues[kSlotDraw] = kBlankImage;
+    if (tokens.kind[Index(i)] == TokenKind::LineEnd) EndLine(tokens.value[Index(i)], false);
+    return false;
+  }
+  return true;
+}
+
 // An operator or separator token at index i: reduce, push, then act on it.
 void EvaluateOperatorToken(int i, int count) {
   const TokenList& tokens = language.tokens;
   const TokenKind kind = tokens.kind[Index(i)];
   const std::int16_t level = tokens.level[Index(i)];
   const float value = tokens.value[Index(i)];
-  const int priority = Priority(kind, level);
-  // A unary minus starts an operand, so it completes nothing before it: reducing
-  // would apply the pending operator without its right operand (2^-1 would be -1).
-  const bool reduces = kind != TokenKind::Negate;
-  while (reduces && evaluator.operatorPointer > 0 &&
-         priority <= Priority(evaluator.operatorKind[Index(evaluator.operatorPointer)],
-                              evaluator.operatorLevel[Index(evaluator.operatorPointer)])) {
-    const Outcome outcome = ApplyTopOperator();
-    if (PassEnded(i, outcome == Outcome::Overflow)) return;
-    if (outcome == Outcome::IffFalse) {
-      // The rest of the line is skipped; its line number is used up all the same.
-      ++evaluator.lineCounter;
-      EmptyStacks();
-      int next = i;
-      while (next < count && tokens.kind[Index(next)] != TokenKind::LineEnd) ++next;
-      evaluator.tokenIndex = static_cast<std::int16_t>(next);
-      return;
-    }
-    if (outcome == Outcome::IffTrue) {
-      // The token that closed the IFF is not pushed and makes no assignment. An IFF
-      // closed by its line's end still ends the line, so that the line plots and
-      // the lines after it keep their numbers.
-      EmptyStacks();
-      language.variableValues[kSlotDraw] = kBlankImage;
-      if (kind == TokenKind::LineEnd) EndLine(value, false);
-      return;
-    }
+  if (!ReducePending(kind, level, evaluator.operatorKind, evaluator.operatorLevel, evaluator.operatorPointer,
+                     [&] { return ApplyCompleted(i, count); })) {
+    return;
   }
   if (!PushOperator(kind, level)) {
     EndPass();
@@ -655,13 +646,7 @@ class PlanBuilder {
   void OperatorToken(int i) {
     const TokenKind kind = tokens_.kind[Index(i)];
     const std::int16_t level = tokens_.level[Index(i)];
-    const int priority = Priority(kind, level);
-    if (kind != TokenKind::Negate) {
-      while (operatorPointer_ > 0 &&
-             priority <= Priority(kinds_[Index(operatorPointer_)], levels_[Index(operatorPointer_)])) {
-        if (!ApplyTop(i)) return;
-      }
-    }
+    if (!ReducePending(kind, level, kinds_, levels_, operatorPointer_, [&] { return ApplyTop(i); })) return;
     if (operatorPointer_ >= kStackEntries) {
       HandOver(i);
       return;
@@ -781,7 +766,7 @@ void RunPlan(const Plan& run) {
         if (!step->atLineEnd) continue;
         evaluator.lineCounter = step->line;
         evaluator.tokenIndex = step->token;
-        PlotLineEnd(step->line, evaluator.lineGraph);
+        LineEnd(step->line, evaluator.lineGraph);
         if (evaluator.tokenIndex != step->token) return;  // the error trap has ended the pass
         continue;
       }
@@ -798,14 +783,14 @@ void RunPlan(const Plan& run) {
       case StepKind::AssignTime: {
         const float result = *step->left;
         evaluator.valueStack[1] = result;
-        plotRun.timeOrigin = static_cast<float>(TimerSeconds()) - result;
+        TimeAssigned(result);
         *step->result = result;
         continue;
       }
       case StepKind::LineEnd:
         evaluator.lineCounter = step->line;
         evaluator.tokenIndex = step->token;
-        PlotLineEnd(step->line, evaluator.lineGraph);
+        LineEnd(step->line, evaluator.lineGraph);
         if (evaluator.tokenIndex != step->token) {
           evaluator.valueStack[0] = 0.0f;
           return;  // the error trap has ended the pass
@@ -849,60 +834,10 @@ void Evaluate(PlanUse use) {
 
 }  // namespace
 
+void InstallEvaluatorHooks(const EvaluatorHooks& installed) { hooks = installed; }
+
 void EvaluateTokens() { Evaluate(PlanUse::Plan); }
 
 void EvaluateTokensByWalking() { Evaluate(PlanUse::WalkOnly); }
-
-bool TokensFitStacks(const TokenList& tokens) {
-  const int count = std::clamp(static_cast<int>(tokens.count), 0, kMaxTokens);
-  // Follows every path the evaluator can take, counting only stack depths. Each
-  // path starts at a token with empty stacks: the first at token 1, and one after
-  // every token that applies a function, since that may be a true IFF. A false IFF
-  // resumes after its line end, where the path that reached the IFF resumes too.
-  std::array<bool, kMaxTokens + 2> followed{};
-  std::array<int, kMaxTokens + 2> starts{};
-  int pending = 0;
-  const auto follow = [&](int start) {
-    if (start > count || followed[Index(start)]) return;
-    followed[Index(start)] = true;
-    starts[Index(pending++)] = start;
-  };
-  follow(1);
-  while (pending > 0) {
-    int values = 0;
-    int operators = 0;
-    std::array<TokenKind, kStackEntries + 1> kinds{};
-    std::array<int, kStackEntries + 1> priorities{};
-    for (int i = starts[Index(--pending)]; i <= count; ++i) {
-      const TokenKind kind = tokens.kind[Index(i)];
-      const int priority = Priority(kind, tokens.level[Index(i)]);
-      if (kind == TokenKind::Number || kind == TokenKind::Variable) {
-        if (values >= kStackEntries) return false;
-        ++values;
-        continue;
-      }
-      if (kind != TokenKind::Function) {
-        while (kind != TokenKind::Negate && operators > 0 && priority <= priorities[Index(operators)]) {
-          const TokenKind applied = kinds[Index(operators--)];
-          if (applied == TokenKind::Function) follow(i + 1);
-          if (TakesLeftOperand(applied)) values = std::max(values - 1, 0);
-        }
-      } else if (values >= kStackEntries) {
-        return false;
-      } else {
-        ++values;
-      }
-      if (operators >= kStackEntries) return false;
-      ++operators;
-      kinds[Index(operators)] = kind;
-      priorities[Index(operators)] = priority;
-      if (kind == TokenKind::StatementEnd || kind == TokenKind::LineEnd) {
-        values = 0;
-        operators = 0;
-      }
-    }
-  }
-  return true;
-}
 
 }  // namespace quorvantix

@@ -5,10 +5,9 @@
 #include <cstdint>
 
 #include "equations/language.h"
+#include "equations/stack_rules.h"
 
 namespace quorvantix {
-
-inline constexpr int kStackEntries = 10;  // entries above the sentinel at index 0
 
 struct EvaluatorState {
   std::array<float, kStackEntries + 1> valueStack{};
@@ -24,16 +23,22 @@ struct EvaluatorState {
 
 extern EvaluatorState evaluator;
 
-// Evaluates the current token list against the variable table, calling
-// PlotLineEnd at the end of every line.
+// What the evaluator hands on: the end of each line, to plot the line's point on
+// its graph, and each assignment to T, so that T counts on from the value
+// assigned. The plot run installs both; a hook left empty does nothing.
+struct EvaluatorHooks {
+  void (*lineEnd)(std::int16_t line, std::int16_t graph) = nullptr;
+  void (*timeAssigned)(float value) = nullptr;
+};
+
+void InstallEvaluatorHooks(const EvaluatorHooks& hooks);
+
+// Evaluates the current token list against the variable table, calling the
+// line-end hook at the end of every line.
 void EvaluateTokens();
 
 // Evaluates as EvaluateTokens does, by walking the tokens alone, without the plan
 // compiled from them: the definition the plan keeps to, for tests.
 void EvaluateTokensByWalking();
-
-// Whether every statement of a token list stays within both stacks, whatever
-// values its variables hold and whichever way its IFFs go.
-bool TokensFitStacks(const TokenList& tokens);
 
 }  // namespace quorvantix

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "equations/decimal.h"
-#include "equations/evaluator.h"
+#include "equations/stack_rules.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 
@@ -98,10 +98,89 @@ TokenKind OperatorKind(char c) {
   }
 }
 
+// A function's name and its own bracket: the bracket opens a level, and the
+// function sits on the new level.
+bool ScanFunction(Scanner& scanner, std::string_view name) {
+  scanner.bracketLevel += kLevelStep;
+  if (scanner.bracketLevel > kMaxBracketLevel) return false;
+  if (!scanner.Add(TokenKind::Function, name == "SIN" ? 1.0f : 15.0f, scanner.bracketLevel)) return false;
+  scanner.position += name.size() + 1;
+  scanner.statementStart = false;
+  return true;
+}
+
+ScanResult ScanNumber(Scanner& scanner) {
+  const std::string& text = scanner.text;
+  const std::size_t start = scanner.position;
+  std::size_t end = start;
+  while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) ++end;
+  float value = 0.0f;
+  if (!ReadLiteral(std::string_view(text).substr(start, end - start), value)) return ScanResult::LiteralOverflow;
+  if (!scanner.Add(TokenKind::Number, value, scanner.bracketLevel)) return ScanResult::SyntaxError;
+  scanner.position = end;
+  return ScanResult::Complete;
+}
+
+// A carriage return ends the line with a LineEnd token carrying the target.
+bool ScanLineEnd(Scanner& scanner) {
+  const TokenKind previous = scanner.Previous();
+  if (previous == TokenKind::LineEnd || previous == TokenKind::StatementEnd || scanner.tokens.count == 0) {
+    // Empty lines vanish, and a line ending in ":" runs on into the next one;
+    // the separator standing last then belongs to no bracket.
+    scanner.tokens.level[static_cast<std::size_t>(scanner.tokens.count)] = 0;
+  } else if (!scanner.Add(TokenKind::LineEnd, static_cast<float>(language.assignTarget), 0)) {
+    return false;
+  }
+  scanner.bracketLevel = 0;
+  scanner.statementStart = true;
+  return true;
+}
+
+// A character that is neither blank, letter nor digit, already passed over: a
+// bracket, a separator or an operator. False for any other.
+bool ScanMark(Scanner& scanner, char c) {
+  if (IsOpening(c)) {
+    scanner.bracketLevel += kLevelStep;
+    return scanner.bracketLevel <= kMaxBracketLevel;
+  }
+  if (IsClosing(c)) {
+    // A closing bracket without its opening one would put the line below level 0.
+    scanner.bracketLevel -= kLevelStep;
+    return scanner.bracketLevel >= 0;
+  }
+  if (c == ':') {
+    scanner.statementStart = true;
+    return scanner.Add(TokenKind::StatementEnd, static_cast<float>(language.assignTarget), scanner.bracketLevel);
+  }
+  if (c == kCarriageReturn) return ScanLineEnd(scanner);
+  TokenKind kind = OperatorKind(c);
+  if (c == '-') {
+    // Brackets make no tokens, so a minus after any opening bracket negates.
+    kind = IsValueKind(scanner.Previous()) ? TokenKind::Subtract : TokenKind::Negate;
+  }
+  return kind != TokenKind::Invalid && scanner.Add(kind, 0.0f, scanner.bracketLevel);
+}
+
 // Scans the whole (upper-case) text into the token list, ending it with a LineEnd.
+// The text it accepts, blanks being allowed anywhere between tokens:
+//
+//   text      = { line CR } [ line ]
+//   line      = [ statement ] { ":" [ statement ] }
+//   statement = [ name "=" ] { token }
+//   token     = name | number | function | bracket | operator
+//   name      = letter { letter | digit }
+//   number    = ( digit | "." ) { digit | "." }    a second point ends the value
+//   function  = ( "SIN" | "IFF" ) opening
+//   bracket   = opening | ")" | "]" | "}"
+//   opening   = "(" | "[" | "{"
+//   operator  = "<" | ">" | "+" | "-" | "*" | "/" | "^"
+//
+// Brackets make no tokens: they set the level of the tokens between them, at most
+// 327 deep and never below the line's own. A minus after a name or number
+// subtracts; anywhere else it negates. Any other character is a syntax error, and
+// so is a 101st token; a number past single precision is an overflow.
 ScanResult ScanTokens(Scanner& scanner) {
   const std::string& text = scanner.text;
-  const auto target = [] { return static_cast<float>(language.assignTarget); };
   while (scanner.position < text.size()) {
     const std::size_t i = scanner.position;
     const char c = text[i];
@@ -111,75 +190,24 @@ ScanResult ScanTokens(Scanner& scanner) {
     }
     if (IsLetter(c)) {
       const std::string_view three = std::string_view(text).substr(i, 3);
-      if (IsOpening(scanner.At(i + 3)) && (three == "SIN" || three == "IFF")) {
-        // The function's own bracket opens a level; the function sits on the new level.
-        scanner.bracketLevel += kLevelStep;
-        if (scanner.bracketLevel > kMaxBracketLevel) return ScanResult::SyntaxError;
-        if (!scanner.Add(TokenKind::Function, three == "SIN" ? 1.0f : 15.0f, scanner.bracketLevel)) {
-          return ScanResult::SyntaxError;
-        }
-        scanner.position = i + 4;
-        scanner.statementStart = false;
-        continue;
-      }
-      if (!ScanName(scanner)) return ScanResult::SyntaxError;
+      const bool function = IsOpening(scanner.At(i + 3)) && (three == "SIN" || three == "IFF");
+      if (!(function ? ScanFunction(scanner, three) : ScanName(scanner))) return ScanResult::SyntaxError;
       continue;
     }
     scanner.statementStart = false;
     if (IsDigit(c) || c == '.') {
-      std::size_t end = i;
-      while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) ++end;
-      float value = 0.0f;
-      if (!ReadLiteral(std::string_view(text).substr(i, end - i), value)) return ScanResult::LiteralOverflow;
-      if (!scanner.Add(TokenKind::Number, value, scanner.bracketLevel)) return ScanResult::SyntaxError;
-      scanner.position = end;
+      const ScanResult result = ScanNumber(scanner);
+      if (result != ScanResult::Complete) return result;
       continue;
     }
     ++scanner.position;
-    if (IsOpening(c)) {
-      scanner.bracketLevel += kLevelStep;
-      if (scanner.bracketLevel > kMaxBracketLevel) return ScanResult::SyntaxError;
-      continue;
-    }
-    if (IsClosing(c)) {
-      // A closing bracket without its opening one would put the line below level 0.
-      scanner.bracketLevel -= kLevelStep;
-      if (scanner.bracketLevel < 0) return ScanResult::SyntaxError;
-      continue;
-    }
-    if (c == '-') {
-      // Brackets make no tokens, so a minus after any opening bracket negates.
-      const TokenKind kind = IsValueKind(scanner.Previous()) ? TokenKind::Subtract : TokenKind::Negate;
-      if (!scanner.Add(kind, 0.0f, scanner.bracketLevel)) return ScanResult::SyntaxError;
-      continue;
-    }
-    if (c == ':') {
-      if (!scanner.Add(TokenKind::StatementEnd, target(), scanner.bracketLevel)) return ScanResult::SyntaxError;
-      scanner.statementStart = true;
-      continue;
-    }
-    if (c == kCarriageReturn) {
-      const TokenKind previous = scanner.Previous();
-      if (previous == TokenKind::LineEnd || previous == TokenKind::StatementEnd || scanner.tokens.count == 0) {
-        // Empty lines vanish, and a line ending in ":" runs on into the next one;
-        // the separator standing last then belongs to no bracket.
-        scanner.tokens.level[static_cast<std::size_t>(scanner.tokens.count)] = 0;
-      } else if (!scanner.Add(TokenKind::LineEnd, target(), 0)) {
-        return ScanResult::SyntaxError;
-      }
-      scanner.bracketLevel = 0;
-      scanner.statementStart = true;
-      continue;
-    }
-    const TokenKind kind = OperatorKind(c);
-    if (kind == TokenKind::Invalid) return ScanResult::SyntaxError;
-    if (!scanner.Add(kind, 0.0f, scanner.bracketLevel)) return ScanResult::SyntaxError;
+    if (!ScanMark(scanner, c)) return ScanResult::SyntaxError;
   }
   // A text without any token (empty, blanks, bare assignment targets) holds no
   // statement: it stays empty rather than getting a line end that would store and
   // plot whatever the value stack last held.
   if (scanner.tokens.count > 0 && scanner.Previous() != TokenKind::LineEnd &&
-      !scanner.Add(TokenKind::LineEnd, target(), scanner.bracketLevel)) {
+      !scanner.Add(TokenKind::LineEnd, static_cast<float>(language.assignTarget), scanner.bracketLevel)) {
     return ScanResult::SyntaxError;
   }
   return ScanResult::Complete;

@@ -57,6 +57,9 @@ void StartClock() {
   plotRun.timeOrigin = static_cast<float>(plotRun.lastClockReading);
 }
 
+// An assignment to T: T counts on from the value assigned.
+void AssignTime(float value) { plotRun.timeOrigin = static_cast<float>(TimerSeconds()) - value; }
+
 // One evaluation pass. An assignment to T inside it sets the time origin from a
 // fresh timer reading; the wrap check then restarts from there.
 void EvaluatePass() {
@@ -147,7 +150,66 @@ bool PlotEquations() {
   return true;
 }
 
+// The screen point of graph g's X, Y and Z; false when it is past single precision.
+bool ScreenPoint(int graph, float& x, float& y) {
+  const GraphEntry& g = desktop.graphs[static_cast<std::size_t>(graph)];
+  x = Variable(kSlotX + graph) * g.xScale + g.originX;
+  y = Variable(kSlotY + graph) * g.yScale + g.originY;
+  // Any zPosEnd but 0 applies Z, so a graph switched back to 2-D keeps its last zScale.
+  if (g.zPosEnd != 0) {
+    const float d = Variable(kSlotZ + graph) * g.zScale;
+    x -= d * kZDiagonal;
+    y += d * kZDiagonal;
+  }
+  return std::isfinite(x) && std::isfinite(y);
+}
+
+// A line's move from its previous point to its new one.
+struct LineStep {
+  float previousX;
+  float previousY;
+  float x;
+  float y;
+
+  bool PreviousVisible() const { return Visible(previousX, previousY); }
+  bool CurrentVisible() const { return Visible(x, y); }
+  // The mark at the previous point is erased only while animating.
+  bool ErasesPrevious() const { return plotRun.animating == 1 && PreviousVisible(); }
+};
+
+// DRAW below 0 rolls a ball: the face shown at the previous point is erased and
+// the face for DRAW put at the new one. shownFace is the face the line shows.
+void RollBall(const LineStep& step, float draw, float& shownFace) {
+  if (step.ErasesPrevious() && shownFace != 0) {
+    PutImage(step.previousX - 7, step.previousY - 6, images.spriteStore, SpriteIndex(static_cast<int>(shownFace)),
+             PutMode::PutXor);
+  }
+  shownFace = 0;
+  if (!step.CurrentVisible()) return;
+  // A face for every 10 units of DRAW, the 36 faces repeating every 360.
+  const double turns = std::fmod(std::floor(-draw / 10.0) + 9.0, 36.0);
+  const int face = kFirstBallFace + static_cast<int>(turns);
+  PutImage(step.x - 7, step.y - 6, images.spriteStore, SpriteIndex(face), PutMode::PutXor);
+  shownFace = static_cast<float>(face);
+}
+
+// DRAW above 0 moves the character with code DRAW mod 256.
+void MoveCharacter(const LineStep& step, float draw) {
+  // A DRAW past 16 bits is an overflow: nothing is put, but DRAW is still reset
+  // after the line, so that the next run does not meet the same value again.
+  std::int16_t code = 0;
+  if (!ToInteger16(draw, code)) return;
+  const int image = code % 256;
+  // The image erased is the one for the current DRAW value.
+  if (step.ErasesPrevious()) {
+    PutImage(step.previousX - 4, step.previousY - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
+  }
+  if (step.CurrentVisible()) PutImage(step.x - 4, step.y - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
+}
+
 }  // namespace
+
+void InstallPlotRun() { InstallEvaluatorHooks({PlotLineEnd, AssignTime}); }
 
 void RunPlot() {
   for (;;) {
@@ -181,66 +243,35 @@ void PlotLineEnd(std::int16_t line, std::int16_t graph) {
     return;
   }
   const auto r = static_cast<std::size_t>(line);
-  const GraphEntry& g = desktop.graphs[static_cast<std::size_t>(graph)];
-  float x = Variable(kSlotX + graph) * g.xScale + g.originX;
-  float y = Variable(kSlotY + graph) * g.yScale + g.originY;
-  // Any zPosEnd but 0 applies Z, so a graph switched back to 2-D keeps its last zScale.
-  if (g.zPosEnd != 0) {
-    const float d = Variable(kSlotZ + graph) * g.zScale;
-    x -= d * kZDiagonal;
-    y += d * kZDiagonal;
-  }
+  float x = 0;
+  float y = 0;
   // A point that single precision cannot hold is an overflow, which ends the run;
   // the line keeps its previous point.
-  if (!std::isfinite(x) || !std::isfinite(y)) {
+  if (!ScreenPoint(graph, x, y)) {
     Variable(kSlotDraw) = 0;
     RaiseError(kOverflow);
     return;
   }
-  float& previousX = plotRun.previousX[r];
-  float& previousY = plotRun.previousY[r];
-  const bool currentVisible = Visible(x, y);
-  const bool previousVisible = Visible(previousX, previousY);
-  const bool erasePrevious = plotRun.animating == 1 && previousVisible;
+  const LineStep step{plotRun.previousX[r], plotRun.previousY[r], x, y};
   const float draw = Variable(kSlotDraw);
-
   // ballImage is the face the line shows at its previous point, 0 for none: only a
   // face that was put is erased, so a step that drew none (DRAW −0 on the first pass
   // of "draw=-x", a curve step) leaves no stray image behind.
   float& shownFace = plotRun.ballImage[r];
   if (draw < 0) {
-    if (erasePrevious && shownFace != 0) {
-      PutImage(previousX - 7, previousY - 6, images.spriteStore, SpriteIndex(static_cast<int>(shownFace)),
-               PutMode::PutXor);
-    }
-    shownFace = 0;
-    if (currentVisible) {
-      // A face for every 10 units of DRAW, the 36 faces repeating every 360.
-      const double turns = std::fmod(std::floor(-draw / 10.0) + 9.0, 36.0);
-      const int face = kFirstBallFace + static_cast<int>(turns);
-      PutImage(x - 7, y - 6, images.spriteStore, SpriteIndex(face), PutMode::PutXor);
-      shownFace = static_cast<float>(face);
-    }
+    RollBall(step, draw, shownFace);
   } else if (draw > 0) {
     shownFace = 0;
-    // A DRAW past 16 bits is an overflow: nothing is put, but DRAW is still reset
-    // below, so that the next run does not meet the same value again.
-    std::int16_t code = 0;
-    if (ToInteger16(draw, code)) {
-      const int image = code % 256;
-      // The image erased is the one for the current DRAW value.
-      if (erasePrevious) {
-        PutImage(previousX - 4, previousY - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
-      }
-      if (currentVisible) PutImage(x - 4, y - 4, images.spriteStore, SpriteIndex(image), PutMode::PutXor);
-    }
+    MoveCharacter(step, draw);
   } else {
     shownFace = 0;
-    if (plotRun.animating == 1 && previousVisible && currentVisible) DrawLine(previousX, previousY, x, y);
+    if (plotRun.animating == 1 && step.PreviousVisible() && step.CurrentVisible()) {
+      DrawLine(step.previousX, step.previousY, x, y);
+    }
   }
   Variable(kSlotDraw) = 0;
-  previousX = x;
-  previousY = y;
+  plotRun.previousX[r] = x;
+  plotRun.previousY[r] = y;
 }
 
 }  // namespace quorvantix

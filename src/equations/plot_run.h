@@ -33,6 +33,10 @@ struct PlotRunState {
 
 extern PlotRunState plotRun;
 
+// Installs the run's handling of line ends (PlotLineEnd) and of assignments to T
+// into the evaluator.
+void InstallPlotRun();
+
 // Opens the equation editor and plots until the user leaves it.
 void RunPlot();
 

@@ -63,11 +63,11 @@ xdotool mousemove --sync "$SX" "$SY"
 sleep 0.05
 xdotool mouseup 1
 screen_restored() {
-  [ "$(/usr/bin/compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1)" = "0" ]
+  [ "$(e2e_compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1)" = "0" ]
 }
 E2E_PATIENCE=5 e2e_wait_until screen_restored ||
   e2e_fail "the screen after the menu differs from before in" \
-    "$(/usr/bin/compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1) pixels"
+    "$(e2e_compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1) pixels"
 
 e2e_close_window
 e2e_wait_for_exit 10

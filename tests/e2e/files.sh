@@ -48,13 +48,13 @@ settled_shot() {
   while :; do
     sleep 0.3
     e2e_shot "$1"
-    [ "$(/usr/bin/compare -metric AE "$E2E_WORK/$1.png" "$E2E_WORK/$1-previous.png" null: 2>&1)" = "0" ] && return 0
+    [ "$(e2e_compare -metric AE "$E2E_WORK/$1.png" "$E2E_WORK/$1-previous.png" null: 2>&1)" = "0" ] && return 0
     [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the screen did not settle for $1"
     mv "$E2E_WORK/$1.png" "$E2E_WORK/$1-previous.png"
   done
 }
 
-differing_pixels() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true; }
+differing_pixels() { e2e_compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 editor_open() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 0 9 639 349 55FFFF)" -gt 200 ]; }
 prompt_row_white() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 41) FFFFFF)" -gt "$1" ]; }
@@ -102,7 +102,7 @@ settled_shot editor
 # The picture is 1280 x 960 and shows every logical pixel as the window does: compared
 # at the centres of a grid of logical pixels, and, when the window shows the picture
 # at that size too, pixel for pixel.
-[ "$(/usr/bin/identify -format '%w %h' "$picture")" = "1280 960" ] || e2e_fail "the picture is not 1280 x 960"
+[ "$(e2e_convert "$picture" -format '%w %h' info:)" = "1280 960" ] || e2e_fail "the picture is not 1280 x 960"
 window_points=() picture_format=""
 for ly in $(seq 0 7 349); do
   for lx in $(seq 0 9 639); do
@@ -111,10 +111,10 @@ for ly in $(seq 0 7 349); do
   done
 done
 [ "$(e2e_pixels "$E2E_WORK/editor.png" "${window_points[@]}")" = \
-  "$(/usr/bin/convert "$picture" -format "${picture_format% }" info:)" ] ||
+  "$(e2e_convert "$picture" -format "${picture_format% }" info:)" ] ||
   e2e_fail "the picture does not show what the window shows"
 if [ "$PW $PH" = "1280 960" ]; then
-  /usr/bin/convert "$E2E_WORK/editor.png" -crop "${PW}x${PH}+$((WX + PX))+$((WY + PY))" +repage "$E2E_WORK/window.png"
+  e2e_convert "$E2E_WORK/editor.png" -crop "${PW}x${PH}+$((WX + PX))+$((WY + PY))" +repage "$E2E_WORK/window.png"
   [ "$(differing_pixels "$E2E_WORK/window.png" "$picture")" = 0 ] ||
     e2e_fail "the picture differs from the window in $(differing_pixels "$E2E_WORK/window.png" "$picture") pixels"
 fi

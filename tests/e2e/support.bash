@@ -53,9 +53,38 @@ e2e_need() {
   done
 }
 
+# ImageMagick's convert and compare, found on PATH: ImageMagick 7's magick when
+# there is one, else ImageMagick 6's compare and the convert installed beside it,
+# so that another convert earlier on PATH (Windows has one, a system may put a
+# stand-in first) is not used in its place. Each is checked to be ImageMagick's.
+E2E_CONVERT=() E2E_COMPARE=()
+e2e_find_imagemagick() {
+  if command -v magick >/dev/null 2>&1; then
+    E2E_CONVERT=(magick) E2E_COMPARE=(magick compare)
+  else
+    e2e_need compare convert
+    local compare beside
+    compare=$(command -v compare)
+    beside="$(dirname "$compare")/convert"
+    E2E_COMPARE=("$compare")
+    if [ -x "$beside" ]; then E2E_CONVERT=("$beside"); else E2E_CONVERT=("$(command -v convert)"); fi
+  fi
+  e2e_require_imagemagick "${E2E_CONVERT[@]}"
+  e2e_require_imagemagick "${E2E_COMPARE[@]}"
+}
+e2e_require_imagemagick() {
+  local version
+  version=$("$@" -version 2>/dev/null || true)
+  [[ $version == "Version: ImageMagick"* ]] ||
+    e2e_fail "$* is not ImageMagick's (scripts/install-deps installs ImageMagick)"
+}
+e2e_convert() { "${E2E_CONVERT[@]}" "$@"; }
+e2e_compare() { "${E2E_COMPARE[@]}" "$@"; }
+
 # Starts Xvfb on a free display and points DISPLAY at it.
 e2e_start_xvfb() {
-  e2e_need Xvfb xdotool xwininfo import /usr/bin/convert /usr/bin/compare
+  e2e_need Xvfb xdotool xwininfo import
+  e2e_find_imagemagick
   Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$E2E_WORK/display" >/dev/null 2>&1 &
   E2E_XVFB_PID=$!
   local _
@@ -158,7 +187,7 @@ e2e_pixels() {
     format+="%[hex:p{$SX,$SY}] "
     shift 2
   done
-  /usr/bin/convert "$shot" -format "${format% }" info:
+  e2e_convert "$shot" -format "${format% }" info:
 }
 
 # The first root-window column or row that shows logical column x ($1) or row y ($2)
@@ -173,7 +202,7 @@ e2e_count_colour() {
   local x1 y1 x2 y2
   x1=$(($(e2e_first_column "$2") + 1)) y1=$(($(e2e_first_row "$3") + 1))
   x2=$(($(e2e_first_column $(($4 + 1))) - 2)) y2=$(($(e2e_first_row $(($5 + 1))) - 2))
-  /usr/bin/convert "$shot" -crop "$((x2 - x1 + 1))x$((y2 - y1 + 1))+$x1+$y1" +repage -format %c histogram:info:- |
+  e2e_convert "$shot" -crop "$((x2 - x1 + 1))x$((y2 - y1 + 1))+$x1+$y1" +repage -format %c histogram:info:- |
     awk -v colour="#$colour" 'index($0, colour) { sub(":", "", $1); n += $1 } END { print n + 0 }'
 }
 

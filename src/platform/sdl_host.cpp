@@ -85,10 +85,11 @@ constexpr int kBufferSamples = 512;
 constexpr double kToneLookaheadSeconds = 0.25;
 constexpr int kToneLookaheadSamples = static_cast<int>(kToneLookaheadSeconds * kSampleRate);
 // A tone that comes after silence starts this much later. The device takes its
-// samples a buffer ahead, and a plot steps a little faster than its tones last, so
-// without this lead the first tones of a stream would have to be handed over within
-// milliseconds to follow each other.
-constexpr double kToneLeadSeconds = 0.1;
+// samples a buffer ahead, and a plot steps only a little faster than its tones
+// last, so without this lead the first tones of a stream would have to be handed
+// over within milliseconds; with it they have the room a late main thread needs (a
+// stall of 0.1 s was seen on a machine with two runnable threads for every core).
+constexpr double kToneLeadSeconds = 0.2;
 constexpr auto kToneLeadSamples = static_cast<std::uint64_t>(kToneLeadSeconds * kSampleRate);
 constexpr std::int16_t kToneAmplitude = 6000;
 // Longer tones are cut to this length (a day of samples still fits the counters).

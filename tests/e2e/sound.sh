@@ -4,7 +4,7 @@
 # rising zero crossings) in which every tone follows the one before without a gap.
 # The verdict does not depend on the machine's load: the tones are scheduled ahead
 # of the audio device, so a late main thread leaves no gap, and the test waits for
-# the run to end rather than for a fixed time.
+# the stream to end rather than for a fixed time.
 source "$(dirname "$0")/support.bash"
 
 e2e_need od awk
@@ -21,13 +21,22 @@ xdotool key End
 xdotool type --delay 20 ':sound=440'
 xdotool key Tab
 e2e_wait_for_line "^quorvantix: key 9$" || e2e_fail "the Tab that starts the plot was not read"
-# The status text is shown while the run lasts (about 2.8 s), then the editor's.
-plotting() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 384 0 623 7 FFFFFF)" -gt 40 ]; }
-not_plotting() { ! plotting; }
-e2e_wait_until plotting || e2e_fail "the run was not shown"
-E2E_PATIENCE=60 e2e_wait_until not_plotting || e2e_fail "the run did not end"
-# The last tones are still scheduled when the run ends.
-sleep 1
+# The run ends with its last tone: wait until the stream has begun and then kept
+# silent for a second. (The capture is read rather than the screen: screenshots
+# keep the X server busy, which a test of timing should not do.)
+raw="$E2E_WORK/sound.raw"
+sounding_in() { od -An -v -t d2 -w2 | awk '$1 != 0 { found = 1 } END { exit !found }'; }
+started=0
+deadline=$((SECONDS + 60))
+while :; do
+  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the stream of tones did not begin and end within 60 s"
+  sleep 0.25
+  if [ "$started" = 0 ]; then
+    sounding_in <"$raw" && started=1
+    continue
+  fi
+  [ "$(stat -c %s "$raw")" -gt 88200 ] && ! tail -c 88200 "$raw" | sounding_in && break
+done
 kill -TERM "$E2E_PID"
 e2e_wait_for_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "SIGTERM ended the program with status $E2E_STATUS"

@@ -435,13 +435,15 @@ async function main() {
     // "Cannot open quorvantix.qvx: no file was chosen" in place of the prompt.
     await waitUntil('the cancelled picker gave no report', (s) =>
       s.count(...textRow(41), WHITE) > 300 && s.differences(prompt) > 100);
+    // The browser reads the chosen file after the picker closes: it is removed only
+    // once the desktop is open.
     try {
       await openWithPicker([savedDesktopFile]);
+      await waitUntil('F3 did not open the saved desktop', (s) =>
+        axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) && s.colour(50, 250) === BLACK);
     } finally {
       fs.rmSync(savedDesktopFile, { force: true });
     }
-    await waitUntil('F3 did not open the saved desktop', (s) =>
-      axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) && s.colour(50, 250) === BLACK);
     await page.keyboard.press('Escape');
     await waitUntil('Esc did not close the editor after the open', (s) => s.count(0, 301, 639, 349, CYAN) < 200);
 

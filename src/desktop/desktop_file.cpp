@@ -5,13 +5,13 @@
 #include "desktop/desktop_file.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/code_page_437.h"
+#include "platform/numbers.h"
 #include "platform/screen.h"
 
 namespace quorvantix {
@@ -93,21 +93,6 @@ std::string HexCodePoint(char32_t codePoint) {
 }
 
 // ---- Numbers ---------------------------------------------------------------------
-
-// The shortest text that reads back as exactly this float.
-std::string FormatFloat(float value) {
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
-}
-
-bool ParseFloat(std::string_view text, float& value) {
-  float parsed = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
 
 bool ParseWhole(std::string_view text, long& value) {
   long parsed = 0;
@@ -356,7 +341,7 @@ class Reader {
     for (std::size_t i = 0; i < kGraphFieldCount; ++i) {
       const FloatField& spec = kGraphFields[i];
       float value = 0;
-      if (!ParseFloat(found[i]->value, value)) {
+      if (!ReadFloatText(found[i]->value, value)) {
         return Fail(std::string(spec.name) + "=" + Quoted(found[i]->value) + " is not a finite number");
       }
       // A 3-D Z axis shorter than a pixel would take endless ticks.
@@ -365,8 +350,8 @@ class Reader {
       if (outside) {
         const std::string range = spec.member == &GraphEntry::zPosEnd
                                       ? "-1..0 (2-D) or 1..1000 (3-D)"
-                                      : FormatFloat(spec.low) + ".." + FormatFloat(spec.high);
-        return Fail(std::string(spec.name) + "=" + FormatFloat(value) + " is out of range " + range);
+                                      : ShortestFloatText(spec.low) + ".." + ShortestFloatText(spec.high);
+        return Fail(std::string(spec.name) + "=" + ShortestFloatText(value) + " is out of range " + range);
       }
       entry.*spec.member = value;
     }
@@ -545,7 +530,7 @@ std::string FormatDesktopFile(const DesktopFile& file) {
       out += ' ';
       out += field.name;
       out += '=';
-      out += FormatFloat(entry.*field.member);
+      out += ShortestFloatText(entry.*field.member);
     }
     out += kLineEnd;
   }

@@ -36,33 +36,34 @@ std::string WaitForKey() {
   return key;
 }
 
-}  // namespace
-
-void InsertTextItem() {
+// Asks for the text and gives out a free slot, placed at the typing line; null when
+// every slot is taken, with the message left on the screen until the next repaint.
+TextItem* StartTextItem() {
   LocateCursor(40, 1);
   PrintLine("Enter Text:");
   const int slot = FindFreeTextSlot();
   if (slot < 0) {
-    // Every slot is taken: say so and leave the message on the screen until the
-    // next repaint, creating nothing.
     Beep();
     PrintLine("Out of string memory");
-    DropPendingKey();
-    return;
+    return nullptr;
   }
   if (slot == kTextItemSlots - 1) {
     // The last slot is still given out; the user is only warned.
     Beep();
     PrintLine("Out of string memory");
   }
-
   TextItem& item = desktop.textItems[static_cast<std::size_t>(slot)];
   item.text.clear();
   item.left = kTypingLeft;
   item.top = static_cast<std::int16_t>(desktop.screenMaxY - 24);
+  return &item;
+}
+
+// Echoes the keys typed into the item up to Enter, or up to a picture, which makes
+// the item on its own; then sets the item's extent.
+void TypeTextItem(TextItem& item) {
   const int y = item.top;
   int p = kTypingLeft;
-
   for (;;) {
     PutSprite(kCursorCode, p, y);
     const std::string key = WaitForKey();
@@ -99,7 +100,17 @@ void InsertTextItem() {
       break;
     }
   }
+}
 
+}  // namespace
+
+void InsertTextItem() {
+  TextItem* item = StartTextItem();
+  if (item == nullptr) {
+    DropPendingKey();
+    return;
+  }
+  TypeTextItem(*item);
   DropPendingKey();
   DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();

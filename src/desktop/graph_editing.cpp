@@ -214,6 +214,79 @@ void ScanGraphHandles() {
   }
 }
 
+namespace {
+
+// The block that holds a graph with its labels, as offsets from its origin.
+struct OriginBlock {
+  float xNeg = 0;
+  float yNeg = 0;
+  float xPos = 0;
+  float yPos = 0;
+};
+
+OriginBlock BlockAroundOrigin(const GraphEntry& e) {
+  const float zn = e.zNegEnd * kDiagonal;
+  const float zp = e.zPosEnd * kDiagonal;
+  OriginBlock b{e.xNegEnd, e.yNegEnd, e.xPosEnd, e.yPosEnd};
+  if (b.yNeg == 0) b.yNeg = -12;
+  if (b.xPos < -zn) b.xPos = -zn + 32;
+  if (b.yPos < -zn) b.yPos = -zn;
+  if (zp > -b.xNeg) b.xNeg = -zp - 32;
+  if (zp > -b.yNeg) b.yNeg = -zp - 4;
+  if (b.xNeg == 0) b.xNeg = -32;
+  return b;
+}
+
+// The picture of a graph's block, captured where the origin is under the pointer and
+// moved with the pointer by exclusive-or puts.
+class CarriedBlock {
+ public:
+  explicit CarriedBlock(const OriginBlock& block) : block_(block), left_(Left()) {
+    // A block that is partly off the screen or too large for the save buffer is not
+    // carried: the graph stays drawn where it was and lands where the button is released.
+    carried_ = CanCarry(left_, Top(), X() + block_.xPos, Y() - block_.yNeg);
+    if (carried_) CaptureImage(left_, Top(), X() + block_.xPos, Y() - block_.yNeg, images.screenSaveBuffer, 0);
+  }
+
+  // Puts the picture where it was last placed: the first put removes the graph from
+  // the screen, later ones alternately draw and erase the moved copy.
+  void Put() const {
+    if (carried_) PutImage(left_, Top(), images.screenSaveBuffer, 0, PutMode::PutXor);
+  }
+
+  // Places the next put at the pointer.
+  void Follow() { left_ = Left(); }
+
+  // Whether the block would stay on the desktop with the origin at the pointer.
+  bool FitsDesktop() const {
+    return X() + block_.xNeg >= 4 && Y() - block_.yPos >= 9 && X() + block_.xPos <= 638 && Y() - block_.yNeg <= 348;
+  }
+
+ private:
+  static float X() { return static_cast<float>(pointer.mouseX); }
+  static float Y() { return static_cast<float>(pointer.mouseY); }
+  // The capture starts at x 0 when the block reaches past the left edge; the moved
+  // copy is still put at the block's own left, so such a graph shows shifted while it
+  // moves. The repaint at the end draws it in the right place.
+  std::int16_t Left() const {
+    const std::int16_t left = RoundToInteger16(X() + block_.xNeg);
+    return left < 0 ? std::int16_t{0} : left;
+  }
+  float Top() const { return Y() - block_.yPos; }
+
+  OriginBlock block_;
+  std::int16_t left_;
+  bool carried_ = false;
+};
+
+// The desktop drawn anew after a drag, with the pointer shown again.
+void EndOriginDrag() {
+  RedrawDesktop();
+  MouseShowCursor();
+}
+
+}  // namespace
+
 void DragGraphOrigin(std::int16_t graph) {
   GraphEntry& e = Entry(graph);
   // Where the button went down: a release there is a click, never a drop.
@@ -222,73 +295,32 @@ void DragGraphOrigin(std::int16_t graph) {
   pointer.mouseX = RoundToInteger16(e.originX);
   pointer.mouseY = RoundToInteger16(e.originY);
   ShowGraphTitle(graph, kOriginCaption);
-
-  // The block that holds the graph with its labels, as offsets from the origin.
-  const float zn = e.zNegEnd * kDiagonal;
-  const float zp = e.zPosEnd * kDiagonal;
-  float xn = e.xNegEnd;
-  float yn = e.yNegEnd;
-  float xp = e.xPosEnd;
-  float yp = e.yPosEnd;
-  if (yn == 0) yn = -12;
-  if (xp < -zn) xp = -zn + 32;
-  if (yp < -zn) yp = -zn;
-  if (zp > -xn) xn = -zp - 32;
-  if (zp > -yn) yn = -zp - 4;
+  const OriginBlock block = BlockAroundOrigin(e);
   MouseHideCursor();
-  if (xn == 0) xn = -32;
-
-  // The capture starts at x 0 when the block reaches past the left edge; the moved
-  // copy is still put at the block's own left, so such a graph shows shifted while it
-  // moves. The repaint at the end draws it in the right place.
-  auto blockLeft = [&] {
-    const std::int16_t left = RoundToInteger16(static_cast<float>(pointer.mouseX) + xn);
-    return left < 0 ? std::int16_t{0} : left;
-  };
-  auto blockTop = [&] { return static_cast<float>(pointer.mouseY) - yp; };
-  std::int16_t left = blockLeft();
-  // A block that is partly off the screen or too large for the save buffer is not
-  // carried: the graph stays drawn where it was and lands where the button is released.
-  const bool carried =
-      CanCarry(left, blockTop(), static_cast<float>(pointer.mouseX) + xp, static_cast<float>(pointer.mouseY) - yn);
-  if (carried) {
-    CaptureImage(left, blockTop(), static_cast<float>(pointer.mouseX) + xp, static_cast<float>(pointer.mouseY) - yn,
-                 images.screenSaveBuffer, 0);
-  }
-  auto putBlock = [&] {
-    if (carried) PutImage(left, blockTop(), images.screenSaveBuffer, 0, PutMode::PutXor);
-  };
-  auto acceptable = [&] {
-    const auto x = static_cast<float>(pointer.mouseX);
-    const auto y = static_cast<float>(pointer.mouseY);
-    return x + xn >= 4 && y - yp >= 9 && x + xp <= 638 && y - yn <= 348;
-  };
+  CarriedBlock carried(block);
 
   for (;;) {
     if (pointer.leftButton != -1) {
       e.originX = pointer.mouseX;
       e.originY = pointer.mouseY;
-      RedrawDesktop();
-      MouseShowCursor();
+      EndOriginDrag();
       return;
     }
-    // The first put removes the graph from the screen, later ones the moved copy.
-    putBlock();
+    carried.Put();
     ReadPointer();
-    while (!acceptable()) {
+    while (!carried.FitsDesktop()) {
       ReadPointer();
       if (pointer.leftButton != -1) {
         // Dropped where the block would leave the desktop: the graph is deleted. A
         // graph whose block already breaks these limits where it stands stays there
         // when the button comes up where it went down: the user only clicked it.
         if (pointer.mouseX != pressX || pointer.mouseY != pressY) e.originX = -1.0f;
-        RedrawDesktop();
-        MouseShowCursor();
+        EndOriginDrag();
         return;
       }
     }
-    left = blockLeft();
-    putBlock();
+    carried.Follow();
+    carried.Put();
     // The moved copy is erased again before the next mouse read: show it now.
     ShowFrame();
   }

@@ -3,7 +3,6 @@
 #include "equations/evaluator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -350,7 +349,7 @@ float Square(float x, float two) {
         std::fabs(product) <= std::numeric_limits<float>::max())) {
     return std::pow(x, two);
   }
-  const std::uint64_t mantissa = (std::bit_cast<std::uint32_t>(x) & 0x7FFFFFu) | 0x800000u;
+  const std::uint64_t mantissa = (BitCast<std::uint32_t>(x) & 0x7FFFFFu) | 0x800000u;
   const std::uint64_t exact = mantissa * mantissa;   // 47 or 48 significant bits
   const int dropped = (exact >> 47) != 0 ? 24 : 23;  // bits below the product's last place
   const std::uint64_t rest = exact & ((std::uint64_t{1} << dropped) - 1);
@@ -699,12 +698,11 @@ const Plan* CurrentPlan(int count) {
     plan.usable = PlanBuilder(tokens, count, plan).Build();
     tokens.planStamp = plan.stamp;
   }
-  assert(
-      std::equal(tokens.kind.begin(), tokens.kind.begin() + count + 1, plan.tokens.kind.begin()) &&
-      std::equal(tokens.value.begin(), tokens.value.begin() + count + 1, plan.tokens.value.begin(),
-                 [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }) &&
-      std::equal(tokens.level.begin(), tokens.level.begin() + count + 1, plan.tokens.level.begin()) &&
-      "tokens changed without resetting planStamp");
+  assert(std::equal(tokens.kind.begin(), tokens.kind.begin() + count + 1, plan.tokens.kind.begin()) &&
+         std::equal(tokens.value.begin(), tokens.value.begin() + count + 1, plan.tokens.value.begin(),
+                    [](float a, float b) { return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b); }) &&
+         std::equal(tokens.level.begin(), tokens.level.begin() + count + 1, plan.tokens.level.begin()) &&
+         "tokens changed without resetting planStamp");
   return plan.usable ? &plan : nullptr;
 }
 

@@ -1,7 +1,11 @@
 // Real to 16-bit integer conversion, the only place where reals become integers.
 #include "platform/numbers.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/errors.h"
 
@@ -54,6 +58,58 @@ std::int16_t RoundToInteger16(double value) {
   std::int16_t result = 0;
   ToInteger16(value, result);
   return result;
+}
+
+// The text goes through the C library's printf and strtof. The program never calls
+// setlocale, so both keep the "C" locale: a point before the decimals, no grouping.
+std::string ShortestFloatText(float value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  // The fewest significant digits that read back exactly; nine always do.
+  const auto wide = static_cast<double>(value);
+  char scientific[32] = {};
+  int digits = 1;
+  for (;; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, wide);
+    if (digits == 9 || std::strtof(scientific, nullptr) == value) break;
+  }
+  // The same digits in fixed notation: as many decimals as the exponent leaves. A
+  // whole number is written out exactly, digits past the significant ones included.
+  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+  char fixed[64] = {};
+  std::snprintf(fixed, sizeof fixed, "%.*f", decimals, wide);
+  return std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
+}
+
+bool ReadFloatText(std::string_view text, float& value) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t at = 0;
+  const auto skipDigits = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at > start;
+  };
+  if (at < text.size() && text[at] == '-') ++at;
+  bool anyDigit = skipDigits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    anyDigit = skipDigits() || anyDigit;
+  }
+  if (!anyDigit) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!skipDigits()) return false;
+  }
+  if (at != text.size()) return false;
+  // strtof reads exactly this syntax, and needs the terminating zero.
+  const std::string terminated(text);
+  errno = 0;
+  const float parsed = std::strtof(terminated.c_str(), nullptr);
+  if (!std::isfinite(parsed) || (errno == ERANGE && parsed == 0)) return false;
+  value = parsed;
+  return true;
 }
 
 }  // namespace quorvantix

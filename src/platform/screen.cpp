@@ -148,7 +148,7 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> kPlaneBytePixels = [] {
 
 constexpr std::array<Group, 256> kPlaneByteGroups = [] {
   std::array<Group, 256> groups{};
-  for (std::size_t bits = 0; bits < 256; ++bits) groups[bits] = std::bit_cast<Group>(kPlaneBytePixels[bits]);
+  for (std::size_t bits = 0; bits < 256; ++bits) groups[bits] = BitCast<Group>(kPlaneBytePixels[bits]);
   return groups;
 }();
 
@@ -195,7 +195,7 @@ void PutRows(int left, int top, int width, int height, std::span<const std::uint
     }
     if (lastPixels > 0) {
       // The last pixels of a row that is not a multiple of 8 wide.
-      const auto last = std::bit_cast<std::array<std::uint8_t, 8>>(colours(wholeGroups));
+      const auto last = BitCast<std::array<std::uint8_t, 8>>(colours(wholeGroups));
       std::uint8_t* target = pixels + 8 * wholeGroups;
       for (int k = 0; k < lastPixels; ++k) {
         target[k] = static_cast<std::uint8_t>(combine(Group{target[k]}, Group{last[static_cast<std::size_t>(k)]}));

@@ -263,6 +263,12 @@ class SdlHost final : public Host {
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
+  // The steps of Open, in this order; each false step has said why on standard error.
+  void ReadSettings();  // the environment's switches for the mouse and the input log
+  bool StartVideo();    // SDL's video, refused when there is no display to show it on
+  bool OpenWindow();
+  bool OpenDrawing();  // the window's surface, or a renderer and its texture
+  void OpenAudio();
   struct PendingTone {
     int frequencyHz = 0;
     std::uint64_t samplesLeft = 0;
@@ -366,13 +372,30 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open() {
-  const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
-  const bool driverChosen = chosenDriver != nullptr && chosenDriver[0] != '\0';
+  ReadSettings();
+  if (!StartVideo() || !OpenWindow() || !OpenDrawing()) return false;
+  shown_.assign(screen.pixels.begin(), screen.pixels.end());
+  SDL_StartTextInput();
+  UpdatePicture();
+  OpenAudio();
+  const auto now = Clock::now();
+  lastPollEnd_ = now;
+  quietSince_ = now;
+  silentToneEnd_ = now;
+  Present();
+  return true;
+}
+
+void SdlHost::ReadSettings() {
   const char* noMouse = std::getenv("QUORVANTIX_NO_MOUSE");
   hasMouse_ = !(noMouse != nullptr && std::string_view(noMouse) == "1");
   const char* logInput = std::getenv("QUORVANTIX_LOG_INPUT");
   logInput_ = logInput != nullptr && std::string_view(logInput) == "1";
+}
 
+bool SdlHost::StartVideo() {
+  const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = chosenDriver != nullptr && chosenDriver[0] != '\0';
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The window's surface is the X server's shared memory, not a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -396,7 +419,10 @@ bool SdlHost::Open() {
                  "the program needs a graphical desktop\n";
     return false;
   }
+  return true;
+}
 
+bool SdlHost::OpenWindow() {
   // The largest of the usual sizes that fits the usable part of the display.
   int width = 640;
   int height = 480;
@@ -417,6 +443,10 @@ bool SdlHost::Open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
+  return true;
+}
+
+bool SdlHost::OpenDrawing() {
   // A renderer named in SDL_RENDER_DRIVER is used as asked; otherwise the window's
   // surface is drawn into where OpenGL would be drawn by the processor anyway,
   // which also spares loading the GL driver at start-up.
@@ -449,10 +479,10 @@ bool SdlHost::Open() {
     // Sharp pixels whatever SDL_RENDER_SCALE_QUALITY says.
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   }
-  shown_.assign(screen.pixels.begin(), screen.pixels.end());
-  SDL_StartTextInput();
-  UpdatePicture();
+  return true;
+}
 
+void SdlHost::OpenAudio() {
   // Sound is optional: without a device the tones keep their pace in silence.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
@@ -466,12 +496,6 @@ bool SdlHost::Open() {
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   }
-  const auto now = Clock::now();
-  lastPollEnd_ = now;
-  quietSince_ = now;
-  silentToneEnd_ = now;
-  Present();
-  return true;
 }
 
 // ---- Polling ---------------------------------------------------------------------

@@ -13,9 +13,7 @@ add_executable(quorvantix ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_tabl
 target_include_directories(quorvantix PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # Exceptions carry the main loop's restart and the end of the program; Asyncify lets
 # the program's blocking loops give the browser its turn.
-# library_gaps.h supplies what Emscripten's C++ library lacks of C++20.
-target_compile_options(quorvantix PRIVATE ${QUORVANTIX_WARNINGS} -fexceptions -include
-                                          ${CMAKE_SOURCE_DIR}/src/web/library_gaps.h)
+target_compile_options(quorvantix PRIVATE ${QUORVANTIX_WARNINGS} -fexceptions)
 target_link_options(
   quorvantix PRIVATE
   -fexceptions

@@ -435,7 +435,8 @@ async function main() {
     // "Cannot open quorvantix.qvx: no file was chosen" in place of the prompt.
     await waitUntil('the cancelled picker gave no report', (s) =>
       s.count(...textRow(41), WHITE) > 300 && s.differences(prompt) > 100);
-    // The page reads the chosen file after the chooser returns: it stays until then.
+    // The browser reads the chosen file after the picker closes: it is removed only
+    // once the desktop is open.
     try {
       await openWithPicker([savedDesktopFile]);
       await waitUntil('F3 did not open the saved desktop', (s) =>

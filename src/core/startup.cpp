@@ -143,7 +143,7 @@ void StartUp() {
   for (int code = 10; code <= 127; ++code) CaptureGlyph(code, code);
 
   std::string title = "Quorvantix";
-  std::int16_t mode = 4;
+  std::int16_t mode = kScaledBox;
   DrawLabel(40, 40, 550, 100, title, 0.0f, mode);
   // The scaled title leaves its unscaled pattern on the top text row.
   LocateCursor(1, 1);

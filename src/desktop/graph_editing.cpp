@@ -167,18 +167,18 @@ void XorEndLabels(const GraphEntry& e, Axis axis, const AxisValues& v) {
   const float oy = e.originY;
   switch (axis) {
     case Axis::Y:
-      XorLabel(ox - 4, oy - v.posEnd, v.maxValue, 3);
-      if (v.negEnd != 0) XorLabel(ox - 4, oy - v.negEnd - 8, v.minValue, 3);
+      XorLabel(ox - 4, oy - v.posEnd, v.maxValue, kXorBeforeX);
+      if (v.negEnd != 0) XorLabel(ox - 4, oy - v.negEnd - 8, v.minValue, kXorBeforeX);
       break;
     case Axis::X:
-      XorLabel(ox + v.posEnd, oy + 4, v.maxValue, 3);
-      if (v.negEnd != 0) XorLabel(ox + v.negEnd, oy + 4, v.minValue, 1);
+      XorLabel(ox + v.posEnd, oy + 4, v.maxValue, kXorBeforeX);
+      if (v.negEnd != 0) XorLabel(ox + v.negEnd, oy + 4, v.minValue, kXorFromX);
       break;
     case Axis::Z: {
       const float zp = v.posEnd * kDiagonal;
       const float zn = v.negEnd * kDiagonal;
-      XorLabel(ox - zp, oy + (zp - 8), v.maxValue, 3);
-      if (v.negEnd != 0) XorLabel(ox - zn, oy + zn, v.minValue, 1);
+      XorLabel(ox - zp, oy + (zp - 8), v.maxValue, kXorBeforeX);
+      if (v.negEnd != 0) XorLabel(ox - zn, oy + zn, v.minValue, kXorFromX);
       break;
     }
   }

@@ -34,15 +34,6 @@ constexpr int kLastFaceCode = kFirstBallFace + kBallFaceCount - 2;  // 163; face
 constexpr int kTextRowHeight = 8;
 constexpr int kOverhangWords = (4 + 4 * (kFaceHeight - kTextRowHeight) * (kScreenWidth / 8) + 1) / 2;
 
-enum LabelMode : std::int16_t {
-  kOrFromX = 0,
-  kXorFromX = 1,
-  kOrBeforeX = 2,
-  kXorBeforeX = 3,
-  kScaledBox = 4,
-  kScaledItemBox = 5,
-};
-
 unsigned char Code(char c) { return static_cast<unsigned char>(c); }
 
 // The width of the image of a character code: 8, or 16 for the ball faces.

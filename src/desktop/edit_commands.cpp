@@ -20,10 +20,7 @@ constexpr int kTypingLeft = 8;         // x of the first typed character
 constexpr int kTypingLineLength = 78;  // characters that fit with the cursor behind them
 constexpr int kCursorCode = 95;        // "_"
 constexpr int kBlankCode = 32;
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
 constexpr int kComma = 44;
-constexpr int kLastPictureCode = kFirstBallFace + kBallFaceCount - 2;  // 163: faces 128..163
 
 void PutSprite(int code, int x, int y) { PutImage(x, y, images.spriteStore, SpriteIndex(code), PutMode::PutCopy); }
 
@@ -76,12 +73,12 @@ void InsertTextItem() {
       item.text.pop_back();
       continue;
     }
-    if (code == kEnter) {
+    if (code == kCarriageReturn) {
       item.right = static_cast<std::int16_t>(item.left + 8 * static_cast<int>(item.text.size()) - 1);
       item.bottom = static_cast<std::int16_t>(item.top + 7);
       break;
     }
-    const bool picture = code >= kFirstBallFace && code <= kLastPictureCode;
+    const bool picture = code >= kFirstBallFace && code <= kLastFaceCode;
     if (!picture && static_cast<int>(item.text.size()) >= kTypingLineLength) {
       // The line is full: a further character and the cursor behind it would lie
       // past the right edge of the screen.

@@ -26,10 +26,6 @@ EquationWindowState equationWindow;
 
 namespace {
 
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kEscape = 27;
 constexpr int kCursorImage = 219;  // the full block
 constexpr int kCornerReach = 8;    // a press this close to a corner grabs it
 constexpr int kMinimumExtent = 16;

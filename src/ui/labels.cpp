@@ -28,7 +28,6 @@ constexpr int kBoxBottomLimit = 348;
 constexpr int kScratchSlot = 255;
 constexpr int kFaceWidth = 16;
 constexpr int kFaceHeight = 13;
-constexpr int kLastFaceCode = kFirstBallFace + kBallFaceCount - 2;  // 163; face 164 is not a picture
 // The scratch row's faces reach from y 8 to 12 below the text row: at most a
 // 640 x 5 image, in words of the planar layout (two size words, four planes a row).
 constexpr int kTextRowHeight = 8;

@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "desktop/model.h"
+#include "equations/editor_window.h"
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/font.h"
@@ -262,8 +263,8 @@ TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
   const Script scripts[] = {
       [](HeadlessHost& h) {
         h.Key("a").Key("a").Key("\t").Wait(0.5);
-        testing::ChooseMenuItem(h, 1, 1);
-        testing::ChooseMenuItem(h, 2, 1);
+        testing::ChooseMenuItem(h, kEditorEquationsMenu, kEditorEraseItem);
+        testing::ChooseMenuItem(h, kEditorCleanScreenMenu, kEditorConfirmItem);
       },
       [](HeadlessHost& h) { OpenEditorWith(h, "Y="); },
       [](HeadlessHost& h) { OpenEditorWith(h, "  \r\r"); },

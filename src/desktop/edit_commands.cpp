@@ -113,20 +113,10 @@ void AddGraph() {
     GraphEntry& g = desktop.graphs[static_cast<std::size_t>(slot)];
     g.originX = 20;
     g.originY = 30;
-    g.xNegEnd = 0;
-    g.yNegEnd = 0;
-    g.zNegEnd = 0;
-    g.xPosEnd = 20;
-    g.yPosEnd = 20;
-    g.zPosEnd = -1;
-    g.xMinValue = 0;
-    g.yMinValue = 0;
-    g.zMinValue = 0;
-    g.xMaxValue = 1;
-    g.yMaxValue = 1;
-    g.zMaxValue = 0;
-    g.xScale = 20;
-    g.yScale = -20;
+    // A 2-D graph of 20 pixels per unit (the Z scale is kept while Z is off).
+    SetAxis(g, Axis::X, {.negEnd = 0, .posEnd = 20, .minValue = 0, .maxValue = 1});
+    SetAxis(g, Axis::Y, {.negEnd = 0, .posEnd = 20, .minValue = 0, .maxValue = 1});
+    SetAxis(g, Axis::Z, {.negEnd = 0, .posEnd = -1, .minValue = 0, .maxValue = 0});
     desktop.currentGraph = static_cast<std::int16_t>(slot);
   }
   RedrawDesktop();
@@ -142,7 +132,7 @@ void ToggleGraph3D() {
     } else {
       entry.zPosEnd = 20;
       entry.zMaxValue = 1;
-      entry.zScale = 20;
+      UpdateScale(entry, Axis::Z);
     }
   }
   RedrawDesktop();

@@ -23,6 +23,7 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
+#include "support/program_run.h"
 #include "support/scenario.h"
 
 namespace quorvantix {
@@ -99,14 +100,10 @@ class PlotRunTest : public testing::ProgramTest {
   // The screen a separate fresh program shows at the end of a script; the fixture's
   // program is reset afterwards.
   Pixels ReferenceScreen(const Script& script) {
-    ResetProgramState();
     HeadlessHost reference;
-    InstallHost(&reference);
+    testing::FreshProgram(reference);
     script(reference);
-    try {
-      StartUp();
-    } catch (const ScriptEnded&) {
-    }
+    testing::RunProgramScript();
     const Pixels pixels = screen.pixels;
     ResetProgramState();
     InstallHost(&host);

@@ -7,51 +7,51 @@ namespace quorvantix {
 
 DesktopModel desktop;
 
-AxisValues GetAxis(const GraphEntry& entry, Axis axis) {
+namespace {
+
+// The fields of one axis in a graph entry.
+struct AxisFields {
+  float GraphEntry::*negEnd;
+  float GraphEntry::*posEnd;
+  float GraphEntry::*minValue;
+  float GraphEntry::*maxValue;
+  float GraphEntry::*scale;
+  float direction;  // the sign of the scale: screen y grows downward
+};
+
+AxisFields Fields(Axis axis) {
   switch (axis) {
-    case Axis::X: return {entry.xNegEnd, entry.xPosEnd, entry.xMinValue, entry.xMaxValue};
-    case Axis::Y: return {entry.yNegEnd, entry.yPosEnd, entry.yMinValue, entry.yMaxValue};
+    case Axis::X:
+      return {&GraphEntry::xNegEnd,   &GraphEntry::xPosEnd, &GraphEntry::xMinValue,
+              &GraphEntry::xMaxValue, &GraphEntry::xScale,  1.0f};
+    case Axis::Y:
+      return {&GraphEntry::yNegEnd,   &GraphEntry::yPosEnd, &GraphEntry::yMinValue,
+              &GraphEntry::yMaxValue, &GraphEntry::yScale,  -1.0f};
     case Axis::Z: break;
   }
-  return {entry.zNegEnd, entry.zPosEnd, entry.zMinValue, entry.zMaxValue};
+  return {&GraphEntry::zNegEnd,   &GraphEntry::zPosEnd, &GraphEntry::zMinValue,
+          &GraphEntry::zMaxValue, &GraphEntry::zScale,  1.0f};
+}
+
+}  // namespace
+
+AxisValues GetAxis(const GraphEntry& entry, Axis axis) {
+  const AxisFields f = Fields(axis);
+  return {entry.*f.negEnd, entry.*f.posEnd, entry.*f.minValue, entry.*f.maxValue};
 }
 
 void SetAxis(GraphEntry& entry, Axis axis, const AxisValues& values) {
-  switch (axis) {
-    case Axis::X:
-      entry.xNegEnd = values.negEnd;
-      entry.xPosEnd = values.posEnd;
-      entry.xMinValue = values.minValue;
-      entry.xMaxValue = values.maxValue;
-      break;
-    case Axis::Y:
-      entry.yNegEnd = values.negEnd;
-      entry.yPosEnd = values.posEnd;
-      entry.yMinValue = values.minValue;
-      entry.yMaxValue = values.maxValue;
-      break;
-    case Axis::Z:
-      entry.zNegEnd = values.negEnd;
-      entry.zPosEnd = values.posEnd;
-      entry.zMinValue = values.minValue;
-      entry.zMaxValue = values.maxValue;
-      break;
-  }
+  const AxisFields f = Fields(axis);
+  entry.*f.negEnd = values.negEnd;
+  entry.*f.posEnd = values.posEnd;
+  entry.*f.minValue = values.minValue;
+  entry.*f.maxValue = values.maxValue;
   UpdateScale(entry, axis);
 }
 
 void UpdateScale(GraphEntry& entry, Axis axis) {
-  switch (axis) {
-    case Axis::X:
-      if (entry.xMaxValue != 0) entry.xScale = entry.xPosEnd / entry.xMaxValue;
-      break;
-    case Axis::Y:
-      if (entry.yMaxValue != 0) entry.yScale = -entry.yPosEnd / entry.yMaxValue;
-      break;
-    case Axis::Z:
-      if (entry.zMaxValue != 0) entry.zScale = entry.zPosEnd / entry.zMaxValue;
-      break;
-  }
+  const AxisFields f = Fields(axis);
+  if (entry.*f.maxValue != 0) entry.*f.scale = f.direction * entry.*f.posEnd / entry.*f.maxValue;
 }
 
 int FindFreeGraphSlot() {

@@ -11,6 +11,7 @@
 #include "equations/plot_run.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/program_run.h"
 
 namespace quorvantix {
 namespace {
@@ -18,15 +19,7 @@ namespace {
 const std::string kThrowingLine = "x=5*t : y=50*t-.5*32*t^2 : draw=-1\r";
 
 // A program started up to the desktop, so that the predefined names exist.
-void StartProgram(HeadlessHost& host) {
-  ResetProgramState();
-  InstallHost(&host);
-  host.Key("a");
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-  }
-}
+void StartProgram(HeadlessHost& host) { testing::StartAtDesktop(host); }
 
 void ParseThrowingLine(benchmark::State& state) {
   HeadlessHost host;

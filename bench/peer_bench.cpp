@@ -23,6 +23,7 @@
 #include "equations/plot_run.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/program_run.h"
 
 namespace quorvantix {
 namespace {
@@ -151,13 +152,7 @@ HeadlessHost* host = nullptr;
 void StartProgram() {
   static HeadlessHost headless;
   host = &headless;
-  ResetProgramState();
-  InstallHost(host);
-  host->Key("a");
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-  }
+  testing::StartAtDesktop(*host);
 }
 
 std::string UpperCase(std::string text) {

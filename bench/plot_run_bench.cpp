@@ -13,19 +13,12 @@
 #include "equations/plot_run.h"
 #include "platform/headless_host.h"
 #include "platform/screen.h"
+#include "support/program_run.h"
 
 namespace quorvantix {
 namespace {
 
-void StartProgram(HeadlessHost& host) {
-  ResetProgramState();
-  InstallHost(&host);
-  host.Key("a");
-  try {
-    StartUp();  // builds the images, then idles on the desktop until the script ends
-  } catch (const ScriptEnded&) {
-  }
-}
+void StartProgram(HeadlessHost& host) { testing::StartAtDesktop(host); }
 
 void ThrowingExampleStep(benchmark::State& state) {
   HeadlessHost host;

@@ -18,6 +18,7 @@
 #include "equations/plot_run.h"
 #include "platform/errors.h"
 #include "platform/headless_host.h"
+#include "support/program_run.h"
 
 namespace {
 quorvantix::HeadlessHost* host = nullptr;
@@ -25,14 +26,8 @@ quorvantix::HeadlessHost* host = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace quorvantix;
-  ResetProgramState();
   host = new HeadlessHost;
-  InstallHost(host);
-  host->Key("a");  // through the set-up prompt to the desktop, then stop
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-  }
+  testing::StartAtDesktop(*host);
   // Errors are only recorded, so that one raised by the drawing is seen here.
   InstallErrorTrap(nullptr);
   host->SetSettlePolls(1L << 40);

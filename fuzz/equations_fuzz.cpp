@@ -16,6 +16,7 @@
 #include "equations/plot_run.h"
 #include "platform/errors.h"
 #include "support/invariants.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -39,14 +40,8 @@ void Evaluate(std::int16_t animating) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace quorvantix;
-  ResetProgramState();
   host = new testing::CheckingHost;
-  InstallHost(host);
-  host->Key("a");  // through the set-up prompt to the desktop, then stop
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-  }
+  testing::StartAtDesktop(*host);
   Require(host->TakeBroken(), "at start-up");
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "support/invariants.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ void Require(const std::vector<std::string>& broken, const char* when) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvantix;
-  ResetProgramState();
   testing::CheckingHost host;
-  InstallHost(&host);
+  testing::FreshProgram(host);
   host.SetSettlePolls(500);
   host.Key("a");  // the set-up screen's prompt
   int x = 0;
@@ -53,13 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // so further keys home are given as long as the program asks for them.
   host.ReleaseLeft().ReleaseRight().Key("\r").Click(420, 3).Key("\x1b");
   host.GiveKeysHome(8);
-  bool ended = false;
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-  } catch (const ProgramEnded&) {
-    ended = true;
-  }
+  const bool ended = testing::RunProgramScript();
   Require(host.TakeBroken(), "in the main loop");
   Require(testing::BrokenInvariants(), "at the end");
   if (!ended && host.PassesAfterScript() == 0) {

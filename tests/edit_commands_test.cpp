@@ -19,7 +19,7 @@ using testing::ChooseMenuItem;
 using testing::ProgramTest;
 
 void InsertText(HeadlessHost& host, const std::string& keys) {
-  ChooseMenuItem(host, testing::kEditMenu, testing::kInsertTextItem);
+  ChooseMenuItem(host, kEditMenu, kInsertTextItem);
   host.Type(keys);
 }
 
@@ -110,7 +110,7 @@ TEST_F(EditCommandsTest, ANewItemTakesTheFirstFreeSlot) {
 TEST_F(EditCommandsTest, TheLastSlotWarnsAndAFullTableCreatesNothing) {
   host.Key("a");
   for (int k = 1; k <= 49; ++k) InsertText(host, "t\r");
-  ChooseMenuItem(host, testing::kEditMenu, testing::kInsertTextItem);
+  ChooseMenuItem(host, kEditMenu, kInsertTextItem);
   RunProgram();
   for (int slot = 1; slot <= 49; ++slot) EXPECT_EQ(desktop.textItems[static_cast<std::size_t>(slot)].text, "t") << slot;
   EXPECT_EQ(desktop.textItems[50].text, "");
@@ -123,7 +123,7 @@ TEST_F(EditCommandsTest, TheLastSlotWarnsAndAFullTableCreatesNothing) {
 
 TEST_F(EditCommandsTest, AddGraphPutsASmallGraphInTheCorner) {
   host.Key("a");
-  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  ChooseMenuItem(host, kEditMenu, kAddGraphItem);
   RunProgram();
   const GraphEntry& g = desktop.graphs[1];
   EXPECT_EQ(g.originX, 20);
@@ -147,7 +147,7 @@ TEST_F(EditCommandsTest, AddGraphPutsASmallGraphInTheCorner) {
 
 TEST_F(EditCommandsTest, AFullGraphTableChangesNothing) {
   host.Key("a");
-  for (int k = 1; k <= 10; ++k) ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  for (int k = 1; k <= 10; ++k) ChooseMenuItem(host, kEditMenu, kAddGraphItem);
   RunProgram();
   for (int g = 1; g < kGraphCount; ++g) EXPECT_EQ(desktop.graphs[static_cast<std::size_t>(g)].originX, 20) << g;
   EXPECT_EQ(desktop.graphs[0].originX, 100);
@@ -165,8 +165,8 @@ TEST_F(EditCommandsTest, Toggle3DSwitchesTheCurrentGraph) {
     host = HeadlessHost{};
     SetUp();
     host.Key("a");
-    ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
-    for (int k = 0; k < c.toggles; ++k) ChooseMenuItem(host, testing::kEditMenu, testing::kToggle3DItem);
+    ChooseMenuItem(host, kEditMenu, kAddGraphItem);
+    for (int k = 0; k < c.toggles; ++k) ChooseMenuItem(host, kEditMenu, kToggle3DItem);
     RunProgram();
     const GraphEntry& g = desktop.graphs[1];
     EXPECT_EQ(g.zPosEnd, c.zPosEnd);
@@ -183,7 +183,7 @@ TEST_F(EditCommandsTest, Toggle3DActsOnAFreeCurrentGraph) {
   // Graph O dropped off the desktop stays current; the switch changes its entry anyway.
   host.Key("a");
   host.Drag(100, 225, 10, 225);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kToggle3DItem);
+  ChooseMenuItem(host, kEditMenu, kToggle3DItem);
   RunProgram();
   EXPECT_EQ(desktop.graphs[0].originX, -1);
   EXPECT_EQ(desktop.graphs[0].zPosEnd, 20);

@@ -62,17 +62,17 @@ class ExamplesTest : public ProgramTest {
   void FillDesktop() {
     host.Key("a");
     for (int k = 1; k <= 3; ++k) {
-      ChooseMenuItem(host, testing::kEditMenu, testing::kInsertTextItem);
+      ChooseMenuItem(host, kEditMenu, kInsertTextItem);
       host.Type("abc\r");
       host.Drag(8, 325, 300, 70 + 30 * k);
     }
-    ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+    ChooseMenuItem(host, kEditMenu, kAddGraphItem);
   }
 };
 
 TEST_F(ExamplesTest, ThrowingExampleReplacesTheDesktop) {
   FillDesktop();
-  ChooseMenuItem(host, testing::kFileMenu, testing::kThrowingItem);
+  ChooseMenuItem(host, kFileMenu, kThrowingItem);
   RunProgram();
   EXPECT_EQ(equationWindow.windowLeft, 150);
   EXPECT_EQ(equationWindow.windowTop, 300);
@@ -106,7 +106,7 @@ TEST_F(ExamplesTest, ThrowingExampleReplacesTheDesktop) {
 
 TEST_F(ExamplesTest, MultiGraphExampleHasA2DAndA3DGraph) {
   FillDesktop();
-  ChooseMenuItem(host, testing::kFileMenu, testing::kMultiGraphItem);
+  ChooseMenuItem(host, kFileMenu, kMultiGraphItem);
   RunProgram();
   EXPECT_EQ(equationWindow.windowLeft, 100);
   EXPECT_EQ(equationWindow.windowTop, 300);
@@ -140,12 +140,12 @@ TEST_F(ExamplesTest, MultiGraphExampleHasA2DAndA3DGraph) {
 TEST_F(ExamplesTest, LoadingAnExampleWipesWhatWasDrawnOnTheScreen) {
   // The hint lines printed under the desktop after start-up stand for anything
   // drawn outside the model, such as plotted curves.
-  for (int item : {testing::kThrowingItem, testing::kMultiGraphItem}) {
+  for (int item : {kThrowingItem, kMultiGraphItem}) {
     SCOPED_TRACE(item);
     host = HeadlessHost{};
     SetUp();
     host.Key("a");
-    ChooseMenuItem(host, testing::kFileMenu, item);
+    ChooseMenuItem(host, kFileMenu, item);
     RunProgram();
     EXPECT_EQ(testing::TextRow(40), "");
     EXPECT_EQ(testing::TextRow(41), "");
@@ -154,8 +154,8 @@ TEST_F(ExamplesTest, LoadingAnExampleWipesWhatWasDrawnOnTheScreen) {
 
 TEST_F(ExamplesTest, InsertTextAfterAnExampleReusesSlot3) {
   FillDesktop();
-  ChooseMenuItem(host, testing::kFileMenu, testing::kThrowingItem);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kInsertTextItem);
+  ChooseMenuItem(host, kFileMenu, kThrowingItem);
+  ChooseMenuItem(host, kEditMenu, kInsertTextItem);
   host.Type("new\r");
   RunProgram();
   ExpectItem(3, "new", 8, 325, 31, 332);

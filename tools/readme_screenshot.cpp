@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "platform/headless_host.h"
 #include "platform/screen.h"
+#include "support/program_run.h"
 
 int main(int argc, char** argv) {
   using namespace quorvantix;
@@ -14,19 +15,14 @@ int main(int argc, char** argv) {
     std::cerr << "usage: readme_screenshot output.png\n";
     return 2;
   }
-  ResetProgramState();
   HeadlessHost host;
-  InstallHost(&host);
+  testing::FreshProgram(host);
   host.Key("a");  // the set-up screen's prompt
   // File, then down to Throwing Ex. (the title phase reads the pointer once more first).
   host.MoveMouse(10, 3).PressLeft().MoveMouse(10, 4).MoveMouse(10, 19).ReleaseLeft();
   host.Wait(0.1).Key("a").Wait(0.1).Key("\t").Wait(1.2);  // open the editor and plot
   host.SetSettlePolls(0);
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-  } catch (const ProgramEnded&) {
-  }
+  testing::RunProgramScript();
   if (!WriteScreenPng(screen, argv[1], 1280, 960)) {
     std::cerr << "readme_screenshot: cannot write " << argv[1] << "\n";
     return 1;

@@ -7,7 +7,6 @@
 #include "desktop/drawing.h"
 #include "desktop/model.h"
 #include "equations/evaluator.h"
-#include "equations/language.h"
 #include "equations/plot_run.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
@@ -46,8 +45,7 @@ void HandleError(int errorNumber) {
 
   if (errorNumber == kOverflow && evaluator.evaluating == 1) {
     PrintLine("OverFlow error");
-    // The token index moves to the last token, so the evaluation pass ends.
-    evaluator.tokenIndex = language.tokens.count;
+    EndEvaluationPass();
     StopPlotRun();
     return;
   }

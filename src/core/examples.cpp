@@ -28,32 +28,13 @@ void FreeAllGraphs() {
   desktop.currentGraph = 0;
 }
 
-struct AxisSetting {
-  float negEnd;
-  float posEnd;
-  float minValue;
-  float maxValue;
-};
-
-void SetGraph(int graph, float originX, float originY, AxisSetting x, AxisSetting y, AxisSetting z) {
+void SetGraph(int graph, float originX, float originY, const AxisValues& x, const AxisValues& y, const AxisValues& z) {
   GraphEntry& g = desktop.graphs[static_cast<std::size_t>(graph)];
-  g.xNegEnd = x.negEnd;
-  g.yNegEnd = y.negEnd;
-  g.xPosEnd = x.posEnd;
-  g.yPosEnd = y.posEnd;
-  g.xMinValue = x.minValue;
-  g.yMinValue = y.minValue;
-  g.xMaxValue = x.maxValue;
-  g.yMaxValue = y.maxValue;
-  g.zNegEnd = z.negEnd;
-  g.zPosEnd = z.posEnd;
-  g.zMinValue = z.minValue;
-  g.zMaxValue = z.maxValue;
+  SetAxis(g, Axis::X, x);
+  SetAxis(g, Axis::Y, y);
+  SetAxis(g, Axis::Z, z);
   g.originX = originX;
   g.originY = originY;
-  g.xScale = g.xPosEnd / g.xMaxValue;
-  g.yScale = -g.yPosEnd / g.yMaxValue;
-  if (g.zMaxValue != 0) g.zScale = g.zPosEnd / g.zMaxValue;
 }
 
 // Free slots keep their coordinates; only the texts are cleared.

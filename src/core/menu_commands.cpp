@@ -19,22 +19,22 @@ namespace {
 
 void RunCommand(int menu, int item) {
   switch (menu) {
-    case 1:  // File
-      if (item == 2) LoadThrowingExample();
-      if (item == 3) LoadMultiGraphExample();
-      if (item == 9) EndProgram();
+    case kFileMenu:
+      if (item == kThrowingItem) LoadThrowingExample();
+      if (item == kMultiGraphItem) LoadMultiGraphExample();
+      if (item == kExitItem) EndProgram();
       break;
-    case 2:  // Edit
-      if (item == 1) InsertTextItem();
-      if (item == 2) AddGraph();
-      if (item == 3) ToggleGraph3D();
-      if (item == 4) RedrawDesktop();  // CleanScreen
+    case kEditMenu:
+      if (item == kInsertTextItem) InsertTextItem();
+      if (item == kAddGraphItem) AddGraph();
+      if (item == kToggle3DItem) ToggleGraph3D();
+      if (item == kCleanScreenItem) RedrawDesktop();
       break;
-    case 3:  // Window
-      if (item == 1) RunPlot();
+    case kWindowMenu:
+      if (item == kEquationsItem) RunPlot();
       break;
-    case 5:  // Manuals
-      if (item >= 1 && item <= 4) {
+    case kManualsMenu:
+      if (item >= kFirstManualItem && item <= kLastManualItem) {
         ShowManual(manualMemory.lastManualName, manualMemory.topLine, static_cast<std::int16_t>(item));
         DrawMenuBar(desktop.currentGraph);
         RedrawDesktop();

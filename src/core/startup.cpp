@@ -73,21 +73,9 @@ void FillInitialModel() {
   GraphEntry& graphO = desktop.graphs[0];
   graphO.originX = 100;
   graphO.originY = 225;
-  graphO.xNegEnd = 0;
-  graphO.yNegEnd = 0;
-  graphO.zNegEnd = 0;
-  graphO.xPosEnd = 350;
-  graphO.yPosEnd = 200;
-  graphO.zPosEnd = 0;
-  graphO.xMinValue = 0;
-  graphO.yMinValue = 0;
-  graphO.zMinValue = 0;
-  graphO.xMaxValue = 100;
-  graphO.yMaxValue = 100;
-  graphO.zMaxValue = 0;
-  graphO.xScale = graphO.xPosEnd / graphO.xMaxValue;
-  graphO.yScale = -graphO.yPosEnd / graphO.yMaxValue;
-  if (graphO.zMaxValue != 0) graphO.zScale = graphO.zPosEnd / graphO.zMaxValue;
+  SetAxis(graphO, Axis::X, {.negEnd = 0, .posEnd = 350, .minValue = 0, .maxValue = 100});
+  SetAxis(graphO, Axis::Y, {.negEnd = 0, .posEnd = 200, .minValue = 0, .maxValue = 100});
+  SetAxis(graphO, Axis::Z, {});
 
   auto name = [](int slot, std::string text) {
     language.variableNames[static_cast<std::size_t>(slot)] = std::move(text);
@@ -143,7 +131,7 @@ void StartUp() {
   for (int code = 10; code <= 127; ++code) CaptureGlyph(code, code);
 
   std::string title = "Quorvantix";
-  std::int16_t mode = 4;
+  std::int16_t mode = kScaledBox;
   DrawLabel(40, 40, 550, 100, title, 0.0f, mode);
   // The scaled title leaves its unscaled pattern on the top text row.
   LocateCursor(1, 1);

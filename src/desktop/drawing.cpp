@@ -20,8 +20,6 @@ constexpr float kTickLength = 3;
 constexpr float kLabelDrop = 4;    // X labels hang this far below the axis
 constexpr float kLabelHeight = 8;  // one character cell
 
-enum LabelMode : std::int16_t { kStartsAtPoint = 0, kEndsBeforePoint = 2, kScaledItemBox = 5 };
-
 double Pixel(float value) { return static_cast<double>(value); }
 
 // A number label at the nearest pixels to (x, y); skipped when they do not fit 16 bits.
@@ -52,16 +50,16 @@ void DrawAxesAndLabels(const GraphEntry& g) {
   const float b = g.originY;
   DrawLine(Pixel(a + g.xNegEnd), Pixel(b), Pixel(a + g.xPosEnd), Pixel(b));
   DrawLine(Pixel(a), Pixel(b - g.yNegEnd), Pixel(a), Pixel(b - g.yPosEnd));
-  if (g.xNegEnd != 0) NumberLabel(a + g.xNegEnd, b + kLabelDrop, g.xMinValue, kStartsAtPoint);
-  NumberLabel(a + g.xPosEnd, b + kLabelDrop, g.xMaxValue, kEndsBeforePoint);
-  if (g.yNegEnd != 0) NumberLabel(a - kLabelDrop, b - g.yNegEnd - kLabelHeight, g.yMinValue, kEndsBeforePoint);
-  NumberLabel(a - kLabelDrop, b - g.yPosEnd, g.yMaxValue, kEndsBeforePoint);
+  if (g.xNegEnd != 0) NumberLabel(a + g.xNegEnd, b + kLabelDrop, g.xMinValue, kOrFromX);
+  NumberLabel(a + g.xPosEnd, b + kLabelDrop, g.xMaxValue, kOrBeforeX);
+  if (g.yNegEnd != 0) NumberLabel(a - kLabelDrop, b - g.yNegEnd - kLabelHeight, g.yMinValue, kOrBeforeX);
+  NumberLabel(a - kLabelDrop, b - g.yPosEnd, g.yMaxValue, kOrBeforeX);
   if (g.zPosEnd > 0) {
     const float n = g.zNegEnd * kDiagonal;
     const float p = g.zPosEnd * kDiagonal;
     DrawLine(Pixel(a - n), Pixel(b + n), Pixel(a - p), Pixel(b + p));
-    NumberLabel(a - p, b + (p - kLabelHeight), g.zMaxValue, kEndsBeforePoint);
-    if (g.zNegEnd != 0) NumberLabel(a - n, b + n, g.zMinValue, kStartsAtPoint);
+    NumberLabel(a - p, b + (p - kLabelHeight), g.zMaxValue, kOrBeforeX);
+    if (g.zNegEnd != 0) NumberLabel(a - n, b + n, g.zMinValue, kOrFromX);
   }
 }
 
@@ -87,7 +85,7 @@ void DrawTextItem(const TextItem& item) {
     std::int16_t mode = kScaledItemBox;
     DrawLabel(item.left, item.top, item.right, item.bottom, text, 0.0f, mode);
   } else {
-    std::int16_t mode = kStartsAtPoint;
+    std::int16_t mode = kOrFromX;
     DrawLabel(item.left, item.top, 0, 0, text, 0.0f, mode);
   }
 }

@@ -20,10 +20,7 @@ constexpr int kTypingLeft = 8;         // x of the first typed character
 constexpr int kTypingLineLength = 78;  // characters that fit with the cursor behind them
 constexpr int kCursorCode = 95;        // "_"
 constexpr int kBlankCode = 32;
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
 constexpr int kComma = 44;
-constexpr int kLastPictureCode = kFirstBallFace + kBallFaceCount - 2;  // 163: faces 128..163
 
 void PutSprite(int code, int x, int y) { PutImage(x, y, images.spriteStore, SpriteIndex(code), PutMode::PutCopy); }
 
@@ -77,12 +74,12 @@ void TypeTextItem(TextItem& item) {
       item.text.pop_back();
       continue;
     }
-    if (code == kEnter) {
+    if (code == kCarriageReturn) {
       item.right = static_cast<std::int16_t>(item.left + 8 * static_cast<int>(item.text.size()) - 1);
       item.bottom = static_cast<std::int16_t>(item.top + 7);
       break;
     }
-    const bool picture = code >= kFirstBallFace && code <= kLastPictureCode;
+    const bool picture = code >= kFirstBallFace && code <= kLastFaceCode;
     if (!picture && static_cast<int>(item.text.size()) >= kTypingLineLength) {
       // The line is full: a further character and the cursor behind it would lie
       // past the right edge of the screen.
@@ -127,20 +124,10 @@ void AddGraph() {
     GraphEntry& g = desktop.graphs[static_cast<std::size_t>(slot)];
     g.originX = 20;
     g.originY = 30;
-    g.xNegEnd = 0;
-    g.yNegEnd = 0;
-    g.zNegEnd = 0;
-    g.xPosEnd = 20;
-    g.yPosEnd = 20;
-    g.zPosEnd = -1;
-    g.xMinValue = 0;
-    g.yMinValue = 0;
-    g.zMinValue = 0;
-    g.xMaxValue = 1;
-    g.yMaxValue = 1;
-    g.zMaxValue = 0;
-    g.xScale = 20;
-    g.yScale = -20;
+    // A 2-D graph of 20 pixels per unit (the Z scale is kept while Z is off).
+    SetAxis(g, Axis::X, {.negEnd = 0, .posEnd = 20, .minValue = 0, .maxValue = 1});
+    SetAxis(g, Axis::Y, {.negEnd = 0, .posEnd = 20, .minValue = 0, .maxValue = 1});
+    SetAxis(g, Axis::Z, {.negEnd = 0, .posEnd = -1, .minValue = 0, .maxValue = 0});
     desktop.currentGraph = static_cast<std::int16_t>(slot);
   }
   RedrawDesktop();
@@ -156,7 +143,7 @@ void ToggleGraph3D() {
     } else {
       entry.zPosEnd = 20;
       entry.zMaxValue = 1;
-      entry.zScale = 20;
+      UpdateScale(entry, Axis::Z);
     }
   }
   RedrawDesktop();

@@ -22,9 +22,6 @@ namespace {
 
 constexpr int kLineTop = (kFilePromptRow - 1) * kCellSize;
 constexpr std::size_t kMaxNameLength = 200;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kEscape = 27;
 constexpr unsigned char kFirstPrintable = 32;
 
 static_assert(sizeof(FileCommandState::savedLine) / sizeof(std::uint16_t) >= 2 + 8 * 4 * (kScreenWidth / 8) / 2,
@@ -76,7 +73,7 @@ bool AskFileName(std::string_view label, std::string& name) {
     if (key.size() > 1) continue;
     const auto code = static_cast<unsigned char>(key[0]);
     if (code == kEscape) return false;
-    if (code == kEnter) {
+    if (code == kCarriageReturn) {
       if (!name.empty()) return true;
       Beep();
     } else if (code == kBackspace) {

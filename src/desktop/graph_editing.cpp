@@ -60,49 +60,6 @@ bool CanCarry(double x1, double y1, double x2, double y2) {
   return ImageWords(std::abs(bx - ax) + 1, std::abs(by - ay) + 1) <= kScreenSaveWords;
 }
 
-// The four values of one axis end while it is dragged.
-struct AxisValues {
-  float posEnd = 0;
-  float negEnd = 0;
-  float maxValue = 0;
-  float minValue = 0;
-};
-
-AxisValues StoredValues(const GraphEntry& e, Axis axis) {
-  switch (axis) {
-    case Axis::X: return {e.xPosEnd, e.xNegEnd, e.xMaxValue, e.xMinValue};
-    case Axis::Y: return {e.yPosEnd, e.yNegEnd, e.yMaxValue, e.yMinValue};
-    case Axis::Z: break;
-  }
-  return {e.zPosEnd, e.zNegEnd, e.zMaxValue, e.zMinValue};
-}
-
-void StoreValues(GraphEntry& e, Axis axis, const AxisValues& v) {
-  switch (axis) {
-    case Axis::X:
-      e.xPosEnd = v.posEnd;
-      e.xNegEnd = v.negEnd;
-      e.xMaxValue = v.maxValue;
-      e.xMinValue = v.minValue;
-      if (v.maxValue != 0) e.xScale = v.posEnd / v.maxValue;
-      break;
-    case Axis::Y:
-      e.yPosEnd = v.posEnd;
-      e.yNegEnd = v.negEnd;
-      e.yMaxValue = v.maxValue;
-      e.yMinValue = v.minValue;
-      if (v.maxValue != 0) e.yScale = -v.posEnd / v.maxValue;
-      break;
-    case Axis::Z:
-      e.zPosEnd = v.posEnd;
-      e.zNegEnd = v.negEnd;
-      e.zMaxValue = v.maxValue;
-      e.zMinValue = v.minValue;
-      if (v.maxValue != 0) e.zScale = v.posEnd / v.maxValue;
-      break;
-  }
-}
-
 // The zone rules: the new values depend only on the stored entry and the pointer.
 // `offset` is the pointer's distance from the origin along the axis, `across` its
 // move across the axis that is added to the end value.
@@ -167,18 +124,18 @@ void XorEndLabels(const GraphEntry& e, Axis axis, const AxisValues& v) {
   const float oy = e.originY;
   switch (axis) {
     case Axis::Y:
-      XorLabel(ox - 4, oy - v.posEnd, v.maxValue, 3);
-      if (v.negEnd != 0) XorLabel(ox - 4, oy - v.negEnd - 8, v.minValue, 3);
+      XorLabel(ox - 4, oy - v.posEnd, v.maxValue, kXorBeforeX);
+      if (v.negEnd != 0) XorLabel(ox - 4, oy - v.negEnd - 8, v.minValue, kXorBeforeX);
       break;
     case Axis::X:
-      XorLabel(ox + v.posEnd, oy + 4, v.maxValue, 3);
-      if (v.negEnd != 0) XorLabel(ox + v.negEnd, oy + 4, v.minValue, 1);
+      XorLabel(ox + v.posEnd, oy + 4, v.maxValue, kXorBeforeX);
+      if (v.negEnd != 0) XorLabel(ox + v.negEnd, oy + 4, v.minValue, kXorFromX);
       break;
     case Axis::Z: {
       const float zp = v.posEnd * kDiagonal;
       const float zn = v.negEnd * kDiagonal;
-      XorLabel(ox - zp, oy + (zp - 8), v.maxValue, 3);
-      if (v.negEnd != 0) XorLabel(ox - zn, oy + zn, v.minValue, 1);
+      XorLabel(ox - zp, oy + (zp - 8), v.maxValue, kXorBeforeX);
+      if (v.negEnd != 0) XorLabel(ox - zn, oy + zn, v.minValue, kXorFromX);
       break;
     }
   }
@@ -330,7 +287,7 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
   GraphEntry& e = Entry(graph);
   MouseHideCursor();
   if (axis != Axis::Y) ShowGraphTitle(graph, kAxisCaption);
-  const AxisValues stored = StoredValues(e, axis);
+  const AxisValues stored = GetAxis(e, axis);
   AxisValues v = stored;
   while (pointer.leftButton == -1) {
     // The Z axis line is removed before its labels, the others after them.
@@ -343,7 +300,7 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
     XorEndLabels(e, axis, v);
     ShowFrame();
   }
-  StoreValues(e, axis, v);
+  SetAxis(e, axis, v);
   RedrawDesktop();
   MouseShowCursor();
 }

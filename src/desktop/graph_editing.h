@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace quorvantix {
+#include "desktop/model.h"
 
-enum class Axis { X, Y, Z };
+namespace quorvantix {
 
 // One graph scan of the main loop: graphs 0..10, handles origin, Y, X, Z end.
 void ScanGraphHandles();

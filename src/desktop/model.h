@@ -36,6 +36,25 @@ struct GraphEntry {
   bool operator==(const GraphEntry&) const = default;
 };
 
+enum class Axis { X, Y, Z };
+
+// One axis of a graph: the ends of its halves in pixels and the values there.
+struct AxisValues {
+  float negEnd = 0;
+  float posEnd = 0;
+  float minValue = 0;
+  float maxValue = 0;
+};
+
+AxisValues GetAxis(const GraphEntry& entry, Axis axis);
+
+// Sets the four values of one axis and its scale.
+void SetAxis(GraphEntry& entry, Axis axis, const AxisValues& values);
+
+// Sets the scale of one axis from its positive end and maximum value (upward for Y);
+// a maximum value of 0 keeps the old scale.
+void UpdateScale(GraphEntry& entry, Axis axis);
+
 // One text item; the slot is free when its text is empty.
 struct TextItem {
   std::int16_t left = 0;    // x of the top-left pixel

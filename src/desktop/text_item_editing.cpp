@@ -19,10 +19,6 @@ namespace quorvantix {
 namespace {
 
 constexpr int kHandleReach = 8;  // a corner is hit strictly within this many pixels
-// The label modes of a text item: scaled into its box while resized, and as the
-// desktop drawing shows it.
-constexpr std::int16_t kResizingMode = 4;
-constexpr std::int16_t kItemMode = 5;
 
 TextItem& Item(int slot) { return desktop.textItems[static_cast<std::size_t>(slot)]; }
 
@@ -77,7 +73,7 @@ void MoveTextItem(std::int16_t slot) {
     const int y = pointer.mouseY;
     return w + x < kScreenWidth && h + y < kScreenHeight &&
            LabelShown(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + w),
-                      static_cast<std::int16_t>(y + h), item.text, kItemMode);
+                      static_cast<std::int16_t>(y + h), item.text, kScaledItemBox);
   };
 
   for (;;) {
@@ -126,11 +122,11 @@ void ResizeTextItem(std::int16_t slot) {
     // Below the minimum, or where the box could not be filled, the item shows the
     // corner it had when the drag began.
     if (pointer.mouseX < item.left + 8 * length || pointer.mouseY < item.top + 8 ||
-        !LabelShown(item.left, item.top, pointer.mouseX, pointer.mouseY, text, kResizingMode)) {
+        !LabelShown(item.left, item.top, pointer.mouseX, pointer.mouseY, text, kScaledBox)) {
       pointer.mouseX = item.right;
       pointer.mouseY = item.bottom;
     }
-    std::int16_t mode = kResizingMode;
+    std::int16_t mode = kScaledBox;
     DrawLabel(item.left, item.top, pointer.mouseX, pointer.mouseY, text, 0.0f, mode);
     // The box is cleared again before the next mouse read: show it now.
     ShowFrame();

@@ -26,10 +26,6 @@ EquationWindowState equationWindow;
 
 namespace {
 
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kEscape = 27;
 constexpr int kCursorImage = 219;  // the full block
 constexpr int kCornerReach = 8;    // a press this close to a corner grabs it
 constexpr int kMinimumExtent = 16;
@@ -425,15 +421,15 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
     while (button != 0) {
       if (y < kMenuBarHeight) {
         PollMenuBar(count, button, x, y, menu, item);
-        if (item == 1 && menu == 3) {
+        if (menu == kEditorWindowMenu && item == kEditorGraphsItem) {
           result = kEditorLeave;
           return;
         }
-        if (item == 1 && menu == 2) {
+        if (menu == kEditorCleanScreenMenu && item == kEditorConfirmItem) {
           result = kEditorRepaint;
           return;
         }
-        if (item == 1 && menu == 1) {
+        if (menu == kEditorEquationsMenu && item == kEditorEraseItem) {
           s.text.clear();
           KeepCursorInView(s);
           DrawWindow(s);

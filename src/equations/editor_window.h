@@ -11,6 +11,14 @@ namespace quorvantix {
 // The equation window's frame corners, kept between openings.
 extern EquationWindowState equationWindow;
 
+// The editor's menus by column and their one working item each.
+inline constexpr int kEditorEquationsMenu = 1;
+inline constexpr int kEditorEraseItem = 1;
+inline constexpr int kEditorCleanScreenMenu = 2;
+inline constexpr int kEditorConfirmItem = 1;
+inline constexpr int kEditorWindowMenu = 3;
+inline constexpr int kEditorGraphsItem = 1;
+
 inline constexpr std::int16_t kEditorPlot = 0;
 inline constexpr std::int16_t kEditorLeave = 4;
 inline constexpr std::int16_t kEditorRepaint = 5;

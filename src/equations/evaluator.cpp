@@ -13,11 +13,14 @@
 
 #include "platform/errors.h"
 #include "platform/numbers.h"
+#include "platform/scope_exit.h"
 #include "platform/sound.h"
 
 namespace quorvantix {
 
 EvaluatorState evaluator;
+
+void EndEvaluationPass() { evaluator.tokenIndex = language.tokens.count; }
 
 namespace {
 
@@ -57,9 +60,6 @@ void LineEnd(std::int16_t line, std::int16_t graph) {
 void TimeAssigned(float value) {
   if (hooks.timeAssigned != nullptr) hooks.timeAssigned(value);
 }
-
-// Moves the token index to the last token, so that the pass ends after this step.
-void EndPass() { evaluator.tokenIndex = language.tokens.count; }
 
 bool PushValue(float value) {
   if (evaluator.valuePointer >= kStackEntries) return false;
@@ -221,7 +221,7 @@ void EvaluateOperatorToken(int i, int count) {
     return;
   }
   if (!PushOperator(kind, level)) {
-    EndPass();
+    EndEvaluationPass();
     return;
   }
   if (PassEnded(i, !CheckSound())) return;
@@ -238,17 +238,17 @@ void EvaluateToken(int i, int count) {
   const float value = tokens.value[Index(i)];
   switch (tokens.kind[Index(i)]) {
     case TokenKind::Number:
-      if (!PushValue(value)) EndPass();
+      if (!PushValue(value)) EndEvaluationPass();
       break;
     case TokenKind::Variable: {
       const int slot = SlotOf(value);
-      if (!PushValue(slot >= 0 ? language.variableValues[Index(slot)] : 0.0f)) EndPass();
+      if (!PushValue(slot >= 0 ? language.variableValues[Index(slot)] : 0.0f)) EndEvaluationPass();
       break;
     }
     case TokenKind::Function:
       // The function's code goes below its argument on the value stack.
       if (evaluator.valuePointer >= kStackEntries || evaluator.operatorPointer >= kStackEntries) {
-        EndPass();
+        EndEvaluationPass();
         break;
       }
       PushOperator(TokenKind::Function, tokens.level[Index(i)]);
@@ -813,21 +813,16 @@ void Evaluate(PlanUse use) {
   evaluator.lineCounter = 0;
   evaluator.evaluating = 1;
   const int count = std::clamp(static_cast<int>(language.tokens.count), 0, kMaxTokens);
-  try {
-    // The plan goes as far as it can; the walk takes the rest, if any. The index is
-    // shared: the error trap moves it to the last token to end the pass.
-    evaluator.tokenIndex = 0;
-    if (use == PlanUse::Plan) {
-      if (const Plan* current = CurrentPlan(count)) RunPlan(*current);
-    }
-    for (++evaluator.tokenIndex; evaluator.tokenIndex <= count; ++evaluator.tokenIndex) {
-      EvaluateToken(evaluator.tokenIndex, count);
-    }
-  } catch (...) {
-    evaluator.evaluating = 0;
-    throw;
+  const ScopeExit endEvaluating([] { evaluator.evaluating = 0; });
+  // The plan goes as far as it can; the walk takes the rest, if any. The index is
+  // shared: the error trap ends the pass by moving it to the last token.
+  evaluator.tokenIndex = 0;
+  if (use == PlanUse::Plan) {
+    if (const Plan* current = CurrentPlan(count)) RunPlan(*current);
   }
-  evaluator.evaluating = 0;
+  for (++evaluator.tokenIndex; evaluator.tokenIndex <= count; ++evaluator.tokenIndex) {
+    EvaluateToken(evaluator.tokenIndex, count);
+  }
 }
 
 }  // namespace

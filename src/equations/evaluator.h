@@ -16,7 +16,7 @@ struct EvaluatorState {
   std::array<std::int16_t, kStackEntries + 1> operatorLevel{};
   std::int16_t operatorPointer = 0;
   std::int16_t lineCounter = 0;  // the equation line being evaluated, from 1
-  std::int16_t tokenIndex = 0;   // the token being processed; the error trap moves it
+  std::int16_t tokenIndex = 0;   // the token being processed
   std::int16_t evaluating = 0;   // 1 while EvaluateTokens runs
   std::int16_t lineGraph = 0;    // the graph the current line plots on
 };
@@ -40,5 +40,9 @@ void EvaluateTokens();
 // Evaluates as EvaluateTokens does, by walking the tokens alone, without the plan
 // compiled from them: the definition the plan keeps to, for tests.
 void EvaluateTokensByWalking();
+
+// Moves the token index to the last token, so that the current pass ends after the
+// step being evaluated.
+void EndEvaluationPass();
 
 }  // namespace quorvantix

@@ -8,6 +8,7 @@
 #include "equations/decimal.h"
 #include "equations/stack_rules.h"
 #include "platform/errors.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace quorvantix {
@@ -19,7 +20,6 @@ namespace {
 constexpr int kLevelStep = 100;
 // Deeper nesting is refused, so that a level plus a kind code always fits 16 bits.
 constexpr int kMaxBracketLevel = 32700;
-constexpr char kCarriageReturn = '\r';
 
 enum class ScanResult { Complete, SyntaxError, LiteralOverflow };
 

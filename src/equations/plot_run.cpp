@@ -25,7 +25,6 @@ PlotRunState plotRun;
 
 namespace {
 
-constexpr char kCarriageReturn = 13;
 constexpr float kZDiagonal = 0.7071068f;
 constexpr double kSecondsPerDay = 86400.0;
 

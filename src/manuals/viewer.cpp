@@ -27,7 +27,6 @@ constexpr std::string_view kTitle = "Veltrane Labs On-Line Quorvantix Manuals   
 constexpr int kTextSlots = 201;  // ManualText lines 0..200
 constexpr int kPageLines = 40;   // text rows 2..41
 constexpr int kWheelLines = 3;   // lines paged by a notch of the wheel
-constexpr char kEscape = 27;
 
 // The labels by manual number 1..4; they name nothing on disk.
 constexpr std::array<std::string_view, 5> kManualNames = {"", "Software.qvm", "Hardware.qvm", "Examples.qvm",

@@ -12,6 +12,8 @@ inline constexpr int kSpriteSlotWords = 55;  // one 16 x 13 image in the planar 
 inline constexpr int kSpriteSlots = 256;     // slot n holds the image of character code n
 inline constexpr int kFirstBallFace = 128;   // slots 128..164 hold the 37 ball faces
 inline constexpr int kBallFaceCount = 37;
+// The last face that makes a picture: 128..163 are pictures, face 164 is not.
+inline constexpr int kLastFaceCode = kFirstBallFace + kBallFaceCount - 2;
 inline constexpr int kScreenSaveWords = 30001;
 inline constexpr int kHighlightBarWords = 201;
 

@@ -22,7 +22,16 @@ extern KeyboardState keyboard;
 // it, so that the key that opened the command does not also start a plot run.
 void DropPendingKey();
 
-// Scan codes of the extended keys the program reacts to.
+// Codes of the keys with a character that the program reacts to. Enter gives the
+// carriage return, which also ends each line of the equation text.
+inline constexpr char kBackspace = '\b';
+inline constexpr char kTab = '\t';
+inline constexpr char kCarriageReturn = '\r';
+inline constexpr char kEscape = '\x1B';
+
+// Scan codes of the keys without a character.
+inline constexpr char kScanShiftTab = 15;
+inline constexpr char kScanF1 = 59;
 inline constexpr char kScanHome = 71;
 inline constexpr char kScanUp = 72;
 inline constexpr char kScanPageUp = 73;
@@ -31,6 +40,7 @@ inline constexpr char kScanRight = 77;
 inline constexpr char kScanEnd = 79;
 inline constexpr char kScanDown = 80;
 inline constexpr char kScanPageDown = 81;
+inline constexpr char kScanInsert = 82;
 inline constexpr char kScanDelete = 83;
 inline constexpr char kScanF2 = 60;
 inline constexpr char kScanF3 = 61;

@@ -1,25 +1,12 @@
 // The translation of key presses and typed text into the PC keys the program reads.
 #include "platform/pc_keyboard.h"
 
+#include "platform/keyboard.h"
 #include "platform/utf8.h"
 
 namespace quorvantix {
 
 namespace {
-
-// PC scan codes of the keys that have no character.
-constexpr char kScanShiftTab = 15;
-constexpr char kScanF1 = 59;
-constexpr char kScanHome = 71;
-constexpr char kScanUp = 72;
-constexpr char kScanPageUp = 73;
-constexpr char kScanLeft = 75;
-constexpr char kScanRight = 77;
-constexpr char kScanEnd = 79;
-constexpr char kScanDown = 80;
-constexpr char kScanPageDown = 81;
-constexpr char kScanInsert = 82;
-constexpr char kScanDelete = 83;
 
 std::string Extended(char scanCode) { return std::string{'\0', scanCode}; }
 
@@ -93,10 +80,10 @@ KeyOutcome PcKeyboard::KeyDown(const KeyStroke& press) {
     return {};
   }
   switch (press.key) {
-    case KeyboardKey::Enter: return KeyOutcome{"\r"};
-    case KeyboardKey::Escape: return KeyOutcome{"\x1B"};
-    case KeyboardKey::Backspace: return KeyOutcome{"\b"};
-    case KeyboardKey::Tab: return KeyOutcome{press.shift ? Extended(kScanShiftTab) : std::string("\t")};
+    case KeyboardKey::Enter: return KeyOutcome{std::string(1, kCarriageReturn)};
+    case KeyboardKey::Escape: return KeyOutcome{std::string(1, kEscape)};
+    case KeyboardKey::Backspace: return KeyOutcome{std::string(1, kBackspace)};
+    case KeyboardKey::Tab: return KeyOutcome{press.shift ? Extended(kScanShiftTab) : std::string(1, kTab)};
     default: break;
   }
   const char scanCode = ExtendedScanCode(press.key);

@@ -28,20 +28,10 @@ constexpr int kBoxBottomLimit = 348;
 constexpr int kScratchSlot = 255;
 constexpr int kFaceWidth = 16;
 constexpr int kFaceHeight = 13;
-constexpr int kLastFaceCode = kFirstBallFace + kBallFaceCount - 2;  // 163; face 164 is not a picture
 // The scratch row's faces reach from y 8 to 12 below the text row: at most a
 // 640 x 5 image, in words of the planar layout (two size words, four planes a row).
 constexpr int kTextRowHeight = 8;
 constexpr int kOverhangWords = (4 + 4 * (kFaceHeight - kTextRowHeight) * (kScreenWidth / 8) + 1) / 2;
-
-enum LabelMode : std::int16_t {
-  kOrFromX = 0,
-  kXorFromX = 1,
-  kOrBeforeX = 2,
-  kXorBeforeX = 3,
-  kScaledBox = 4,
-  kScaledItemBox = 5,
-};
 
 unsigned char Code(char c) { return static_cast<unsigned char>(c); }
 

@@ -11,11 +11,21 @@ namespace quorvantix {
 // significant digits, no 0 before a point, exponent form for large and small values.
 std::string NumberForm(float value);
 
+// How DrawLabel places and puts a label: starting at x or ending at x − 1, by OR or
+// exclusive-or, or scaled into a box (the text items' boxes use the last mode).
+enum LabelMode : std::int16_t {
+  kOrFromX = 0,
+  kXorFromX = 1,
+  kOrBeforeX = 2,
+  kXorBeforeX = 3,
+  kScaledBox = 4,
+  kScaledItemBox = 5,
+};
+
 // Draws text (or, when text is empty, the number form of value, which is left in
-// text) at (x, y) in mode 0..5: 0/1 start at x by OR / XOR, 2/3 end at x − 1 by OR /
-// XOR, 4/5 scale into the box (x, y)–(x2, y2). A box of exactly the natural size sets
-// mode to 0. Labels that would leave the screen or touch the menu bar are skipped; a
-// ball face whose cell fits but whose wider picture would not is left out.
+// text) at (x, y) in mode (a LabelMode); the scaled modes fill the box (x, y)–(x2,
+// y2). A box of exactly the natural size sets mode to kOrFromX. Labels that would leave the screen or touch the menu
+// bar are skipped; a ball face whose cell fits but whose wider picture would not is left out.
 void DrawLabel(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2, std::string& text, float value,
                std::int16_t& mode);
 

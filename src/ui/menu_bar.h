@@ -10,6 +10,24 @@ namespace quorvantix {
 inline constexpr int kMenuColumns = 8;  // columns 0..7; column 0 is never used
 inline constexpr int kMenuRows = 11;    // row 0 the title, rows 1..10 the items
 
+// The desktop's menus by column and the items of its commands by row, as the table in
+// menu_bar.cpp lists them; the other items are placeholders.
+inline constexpr int kFileMenu = 1;
+inline constexpr int kThrowingItem = 2;
+inline constexpr int kMultiGraphItem = 3;
+inline constexpr int kExitItem = 9;
+inline constexpr int kEditMenu = 2;
+inline constexpr int kInsertTextItem = 1;
+inline constexpr int kAddGraphItem = 2;
+inline constexpr int kToggle3DItem = 3;
+inline constexpr int kCleanScreenItem = 4;
+inline constexpr int kWindowMenu = 3;
+inline constexpr int kEquationsItem = 1;
+inline constexpr int kSettingsMenu = 4;
+inline constexpr int kManualsMenu = 5;
+inline constexpr int kFirstManualItem = 1;  // items 1..4 show manuals 1..4
+inline constexpr int kLastManualItem = 4;
+
 struct MenuState {
   // Texts by menu column and row, twelve characters each; an empty title ends the bar.
   // (Not value-initialised with {}: clang 14 crashes on that for arrays of strings.)

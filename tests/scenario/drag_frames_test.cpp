@@ -39,7 +39,7 @@ TEST_F(DragFramesTest, EveryDragShowsItsObjectAtThePointerWhileTheButtonIsHeld) 
   const auto desktop = [](HeadlessHost& h) { h.Key("a"); };
   const auto textItem = [](HeadlessHost& h) {
     h.Key("a");
-    testing::ChooseMenuItem(h, testing::kEditMenu, testing::kInsertTextItem);
+    testing::ChooseMenuItem(h, kEditMenu, kInsertTextItem);
     h.Type("HI\r");  // the item (8, 325)-(23, 332)
   };
   const auto editor = [](HeadlessHost& h) { h.Key("a").Key("a"); };

@@ -210,7 +210,7 @@ TEST_F(FileCommandsTest, OpenReplacesTheDesktopAndTheEditorOpensOverIt) {
 }
 
 TEST_F(FileCommandsTest, AnOpenedDesktopLooksAsTheMenuLoadsIt) {
-  ChooseMenuItem(host.Key("a"), testing::kFileMenu, testing::kThrowingItem);
+  ChooseMenuItem(host.Key("a"), kFileMenu, kThrowingItem);
   host.Key("a").Key("\x1B");
   RunProgram();
   const auto loaded = Pixels();
@@ -291,7 +291,7 @@ TEST_F(FileCommandsTest, PictureShowsTheScreenAndGetsAFreshName) {
 
 TEST_F(FileCommandsTest, AFileNamedAtStartUpIsShownAsSaved) {
   // What the File menu's example shows, before any key.
-  ChooseMenuItem(host.Key("a"), testing::kFileMenu, testing::kThrowingItem);
+  ChooseMenuItem(host.Key("a"), kFileMenu, kThrowingItem);
   RunProgram();
   const auto loaded = Pixels();
   Restart();
@@ -335,10 +335,10 @@ TEST_F(FileCommandsTest, AStartUpFileThatCannotBeReadIsReportedAndTheUsualDeskto
 // when the program is started again with the file.
 TEST_F(FileCommandsTest, ARearrangedDesktopSavedAndOpenedAtStartUpLooksTheSame) {
   host.Key("a");
-  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  ChooseMenuItem(host, kEditMenu, kAddGraphItem);
   host.Drag(20, 30, 500, 150);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kToggle3DItem);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kInsertTextItem);
+  ChooseMenuItem(host, kEditMenu, kToggle3DItem);
+  ChooseMenuItem(host, kEditMenu, kInsertTextItem);
   host.Type("Kept\r");
   host.Drag(8, 325, 300, 60);
   host.Drag(450, 225, 420, 210);  // graph O's X end: shorter, and rescaled

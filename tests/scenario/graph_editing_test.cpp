@@ -27,8 +27,8 @@ enum class Start { StartUp, NewGraph, MultiGraph };
 
 void Prepare(HeadlessHost& host, Start start) {
   host.Key("a");
-  if (start == Start::NewGraph) ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
-  if (start == Start::MultiGraph) ChooseMenuItem(host, testing::kFileMenu, testing::kMultiGraphItem);
+  if (start == Start::NewGraph) ChooseMenuItem(host, kEditMenu, kAddGraphItem);
+  if (start == Start::MultiGraph) ChooseMenuItem(host, kFileMenu, kMultiGraphItem);
 }
 
 class GraphEditingTest : public ProgramTest {
@@ -136,7 +136,7 @@ TEST_F(GraphEditingTest, AClickNeverDeletesAGraph) {
 TEST_F(GraphEditingTest, ADeletedGraphOIsTheFirstSlotAddGraphReuses) {
   host.Key("a");
   host.Drag(100, 225, 10, 225);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  ChooseMenuItem(host, kEditMenu, kAddGraphItem);
   RunProgram();
   const GraphEntry& o = desktop.graphs[0];
   EXPECT_EQ(o.originX, 20);
@@ -281,7 +281,7 @@ TEST_F(GraphEditingTest, DragsPrintTheirCaptionFromColumn60) {
     SCOPED_TRACE(c.name);
     Restart();
     host.Key("a");
-    ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+    ChooseMenuItem(host, kEditMenu, kAddGraphItem);
     host.Drag(20, 30, 300, 100);
     host.Click(100, 225);  // makes graph O current again
     host.MoveMouse(c.x, c.y).PressLeft().MoveMouse(c.x + 1, c.y + 1);
@@ -293,7 +293,7 @@ TEST_F(GraphEditingTest, DragsPrintTheirCaptionFromColumn60) {
 
 TEST_F(GraphEditingTest, YEndDragLeavesTheCurrentGraphAlone) {
   host.Key("a");
-  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  ChooseMenuItem(host, kEditMenu, kAddGraphItem);
   host.Drag(100, 25, 100, 60);
   RunProgram();
   EXPECT_EQ(desktop.graphs[0].yPosEnd, 165);
@@ -305,9 +305,9 @@ TEST_F(GraphEditingTest, TheZEndUnderADroppedOriginIsHandledWithTheButtonUp) {
   // A graph toggled to 3-D and back keeps zMaxValue 1 with zPosEnd -1; its Z end lies
   // under the released origin, so the same scan rescales Z from those values.
   host.Key("a");
-  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kToggle3DItem);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kToggle3DItem);
+  ChooseMenuItem(host, kEditMenu, kAddGraphItem);
+  ChooseMenuItem(host, kEditMenu, kToggle3DItem);
+  ChooseMenuItem(host, kEditMenu, kToggle3DItem);
   host.Drag(20, 30, 200, 100);
   RunProgram();
   const GraphEntry& g = desktop.graphs[1];

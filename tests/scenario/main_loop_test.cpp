@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
+#include "support/program_run.h"
 #include "support/scenario.h"
 #include "ui/menu_bar.h"
 
@@ -66,14 +67,10 @@ TEST_F(MainLoopTest, KeyDuringADragIsReadAfterItAndStartsThePlotRun) {
 TEST_F(MainLoopTest, AnyKeyOnTheDesktopOpensTheEditor) {
   for (const char* key : {"\x1b", "\t", "q"}) {
     SCOPED_TRACE(::testing::PrintToString(key));
-    ResetProgramState();
     HeadlessHost fresh;
-    InstallHost(&fresh);
+    testing::FreshProgram(fresh);
     fresh.Key("a").Wait(0.05).Key(key);
-    try {
-      StartUp();
-    } catch (const ScriptEnded&) {
-    }
+    testing::RunProgramScript();
     EXPECT_EQ(menus.menuTable[1][0], " Equations  ");
     InstallHost(&host);
   }

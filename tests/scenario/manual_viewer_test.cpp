@@ -24,7 +24,6 @@ using testing::ProgramTest;
 using testing::TextRow;
 
 constexpr const char* kTitle = "Veltrane Labs On-Line Quorvantix Manuals    Click [HERE] to exit.";
-constexpr int kManualsMenu = 5;
 
 // A manual line as the text recognition reads it back: trailing blanks dropped.
 std::string Shown(std::string_view line) {
@@ -258,7 +257,7 @@ TEST_F(ManualViewerTest, EscClosesTheManualAndKeepsItsPage) {
 // once [HERE] had been clicked it opened the equation editor on the desktop.
 TEST_F(ManualViewerTest, EscInAManualDoesNotOpenTheEditorAfterwards) {
   host.Key("a");
-  testing::ChooseMenuItem(host, kManualsMenu, 1);
+  testing::ChooseMenuItem(host, kManualsMenu, kFirstManualItem);
   host.Key("\x1b").Wait(0.1).Click(420, 3).Wait(0.5);
   RunProgram();
   EXPECT_EQ(manualMemory.lastManualName, "Software.qvm");

@@ -55,11 +55,11 @@ class PlaceholderTest : public ProgramTest, public ::testing::WithParamInterface
     host = HeadlessHost{};
     SetUp();
     host.Key("a");
-    ChooseMenuItem(host, testing::kEditMenu, testing::kInsertTextItem);
+    ChooseMenuItem(host, kEditMenu, kInsertTextItem);
     host.Type("abc\r");
-    ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+    ChooseMenuItem(host, kEditMenu, kAddGraphItem);
     if (choose) ChooseMenuItem(host, GetParam().menu, GetParam().item);
-    if (addGraphAfter) ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+    if (addGraphAfter) ChooseMenuItem(host, kEditMenu, kAddGraphItem);
     RunProgram();
     return Take();
   }
@@ -89,8 +89,8 @@ class MenuCommandsTest : public ProgramTest {};
 
 TEST_F(MenuCommandsTest, ExitEndsTheProgramAtOnce) {
   host.Key("a");
-  ChooseMenuItem(host, testing::kFileMenu, testing::kExitItem);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kAddGraphItem);
+  ChooseMenuItem(host, kFileMenu, kExitItem);
+  ChooseMenuItem(host, kEditMenu, kAddGraphItem);
   EXPECT_TRUE(RunProgram());
   EXPECT_EQ(host.MessageBoxes(), 0);
   EXPECT_EQ(desktop.graphs[1].originX, -1);
@@ -98,7 +98,7 @@ TEST_F(MenuCommandsTest, ExitEndsTheProgramAtOnce) {
 
 TEST_F(MenuCommandsTest, CleanScreenRepaintsTheDesktop) {
   host.Key("a");
-  ChooseMenuItem(host, testing::kEditMenu, testing::kCleanScreenItem);
+  ChooseMenuItem(host, kEditMenu, kCleanScreenItem);
   RunProgram();
   // The hint lines under the desktop are gone; graph O and the menu bar are drawn.
   EXPECT_EQ(testing::TextRow(40), "");

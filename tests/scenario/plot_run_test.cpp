@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "desktop/model.h"
+#include "equations/editor_window.h"
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/font.h"
@@ -22,6 +23,7 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
+#include "support/program_run.h"
 #include "support/scenario.h"
 
 namespace quorvantix {
@@ -98,14 +100,10 @@ class PlotRunTest : public testing::ProgramTest {
   // The screen a separate fresh program shows at the end of a script; the fixture's
   // program is reset afterwards.
   Pixels ReferenceScreen(const Script& script) {
-    ResetProgramState();
     HeadlessHost reference;
-    InstallHost(&reference);
+    testing::FreshProgram(reference);
     script(reference);
-    try {
-      StartUp();
-    } catch (const ScriptEnded&) {
-    }
+    testing::RunProgramScript();
     const Pixels pixels = screen.pixels;
     ResetProgramState();
     InstallHost(&host);
@@ -262,8 +260,8 @@ TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
   const Script scripts[] = {
       [](HeadlessHost& h) {
         h.Key("a").Key("a").Key("\t").Wait(0.5);
-        testing::ChooseMenuItem(h, 1, 1);
-        testing::ChooseMenuItem(h, 2, 1);
+        testing::ChooseMenuItem(h, kEditorEquationsMenu, kEditorEraseItem);
+        testing::ChooseMenuItem(h, kEditorCleanScreenMenu, kEditorConfirmItem);
       },
       [](HeadlessHost& h) { OpenEditorWith(h, "Y="); },
       [](HeadlessHost& h) { OpenEditorWith(h, "  \r\r"); },

@@ -14,6 +14,7 @@
 #include "equations/language.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "support/program_run.h"
 #include "support/scenario.h"
 #include "ui/menu_bar.h"
 
@@ -234,19 +235,12 @@ TEST_F(StartUpTest, WithoutAMouseYesEndsAndNoGoesOn) {
   EXPECT_TRUE(RunProgram());
   EXPECT_EQ(host.MessageBoxes(), 1);
 
-  ResetProgramState();
   HeadlessHost second;
-  InstallHost(&second);
+  testing::FreshProgram(second);
   second.SetHasMouse(false);
   second.SetMessageBoxAnswer(7);
   second.Key("a");
-  bool ended = false;
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-  } catch (const ProgramEnded&) {
-    ended = true;
-  }
+  const bool ended = testing::RunProgramScript();
   InstallHost(&host);
   EXPECT_FALSE(ended);
   EXPECT_EQ(second.MessageBoxes(), 1);

@@ -22,7 +22,7 @@ class TextItemEditingTest : public ProgramTest {
  protected:
   // Types a new item; it appears at (8, 325).
   void Insert(const std::string& text) {
-    ChooseMenuItem(host, testing::kEditMenu, testing::kInsertTextItem);
+    ChooseMenuItem(host, kEditMenu, kInsertTextItem);
     host.Type(text + "\r");
   }
   void Restart() {
@@ -167,7 +167,7 @@ TEST_F(TextItemEditingTest, AWidePictureAtTheRightEdgeIsLeftOut) {
   host.Key("a");
   Insert("a\xA4");
   host.Drag(8, 325, 620, 100);
-  ChooseMenuItem(host, testing::kEditMenu, testing::kCleanScreenItem);
+  ChooseMenuItem(host, kEditMenu, kCleanScreenItem);
   RunProgram();
   EXPECT_EQ(LastErrorRaised(), 0);
   EXPECT_EQ(desktop.textItems[1].left, 620);

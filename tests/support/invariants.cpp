@@ -24,7 +24,6 @@ namespace quorvantix::testing {
 namespace {
 
 constexpr int kLevelStep = 100;
-constexpr int kLastFace = kFirstBallFace + kBallFaceCount - 2;  // 163
 
 // Collects the broken rules with what was found.
 class Report {
@@ -162,7 +161,7 @@ void CheckEvaluation(Report& r) {
           "editor result 0, 4 or 5", plotRun.editorResult);
   for (std::size_t line = 1; line < plotRun.ballImage.size(); ++line) {
     const float face = plotRun.ballImage[line];
-    r.Check(face == 0 || (face >= kFirstBallFace && face <= kLastFace && std::trunc(face) == face),
+    r.Check(face == 0 || (face >= kFirstBallFace && face <= kLastFaceCode && std::trunc(face) == face),
             "line " + std::to_string(line) + " shows no face or a face 128..163");
   }
 }

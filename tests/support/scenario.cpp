@@ -8,13 +8,11 @@
 #include "core/startup.h"
 #include "platform/font.h"
 #include "platform/screen.h"
+#include "support/program_run.h"
 
 namespace quorvantix::testing {
 
-void ProgramTest::SetUp() {
-  ResetProgramState();
-  InstallHost(&host);
-}
+void ProgramTest::SetUp() { FreshProgram(host); }
 
 void ProgramTest::TearDown() {
   for (const std::string& line : host.TakeBroken()) ADD_FAILURE() << line;
@@ -28,16 +26,7 @@ void ProgramTest::TearDown() {
   InstallHost(nullptr);
 }
 
-bool ProgramTest::RunProgram() {
-  try {
-    StartUp();
-  } catch (const ScriptEnded&) {
-    return false;
-  } catch (const ProgramEnded&) {
-    return true;
-  }
-  return false;
-}
+bool ProgramTest::RunProgram() { return RunProgramScript(); }
 
 std::string ProgramTest::SaveScreen(const std::string& suffix) const {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

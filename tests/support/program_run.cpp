@@ -1,0 +1,32 @@
+// Running the whole program on a headless host.
+#include "support/program_run.h"
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/host.h"
+
+namespace quorvantix::testing {
+
+void FreshProgram(HeadlessHost& host) {
+  ResetProgramState();
+  InstallHost(&host);
+}
+
+bool RunProgramScript() {
+  try {
+    StartUp();
+  } catch (const ScriptEnded&) {
+    return false;
+  } catch (const ProgramEnded&) {
+    return true;
+  }
+  return false;
+}
+
+void StartAtDesktop(HeadlessHost& host) {
+  FreshProgram(host);
+  host.Key("a");
+  RunProgramScript();
+}
+
+}  // namespace quorvantix::testing

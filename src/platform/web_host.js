@@ -305,12 +305,17 @@ mergeInto(LibraryManager.library, {
       input.type = 'file';
       input.style.display = 'none';
       var done = false;
+      // A browser may leave the picker unshown without a word; keys reach the page
+      // only then, and the first one gives up waiting, as a cancel does.
+      var giveUp = function() { finish(-1); };
       var finish = function(result) {
         if (done) return;
         done = true;
+        window.removeEventListener('keydown', giveUp, true);
         input.remove();
         wakeUp(result);
       };
+      window.addEventListener('keydown', giveUp, true);
       input.addEventListener('cancel', function() { finish(-1); });
       input.addEventListener('change', function() {
         var file = input.files && input.files[0];

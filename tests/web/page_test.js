@@ -421,13 +421,24 @@ async function main() {
     // F3 and Enter: the browser's file picker. Cancelled, it leaves the program
     // answering; a second time it opens the desktop saved with F2, graph O back at
     // (100, 225) in place of the example's.
+    // Headless Chromium now and then shows no picker for a click on a file input
+    // (seen once in ten runs on a busy machine); a key then gives up the wait, as it
+    // would for a user, and F3 is tried again.
     const openWithPicker = async (files) => {
-      await page.keyboard.press('F3');
-      const prompt = await waitUntil('F3 showed no prompt', (s) => s.count(...textRow(41), WHITE) > 100);
-      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: PATIENCE_MS }),
-                                           page.keyboard.press('Enter')]);
-      await chooser.setFiles(files);
-      return prompt;
+      for (let attempt = 1; ; ++attempt) {
+        await page.keyboard.press('F3');
+        const prompt = await waitUntil('F3 showed no prompt', (s) => s.count(...textRow(41), WHITE) > 100);
+        try {
+          const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: PATIENCE_MS / 2 }),
+                                               page.keyboard.press('Enter')]);
+          await chooser.setFiles(files);
+          return prompt;
+        } catch (error) {
+          if (attempt === 3) throw error;
+          await page.keyboard.press('Escape');
+          await waitUntil('a key did not give up waiting for the picker', (s) => s.differences(prompt) > 100);
+        }
+      }
     };
     await page.keyboard.press('Escape');
     await waitUntil('Esc on the example opened no editor', (s) => s.count(0, 301, 639, 349, CYAN) > 200);

@@ -31,6 +31,7 @@
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
 #include "platform/picture.h"
+#include "platform/poll_rules.h"
 #include "platform/screen.h"
 #include "platform/texels.h"
 
@@ -44,29 +45,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// The poll rules count in seconds.
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+double Seconds(Clock::time_point time) { return Seconds(time.time_since_epoch()); }
+
 // Presents come from inside the polls, at most about 60 a second, timed from the
 // start of the previous present (no vsync: with it every present would block a poll).
 constexpr auto kPresentInterval = 16ms;
 // One pump costs a few microseconds; the program may poll millions of times a second.
 constexpr auto kPumpInterval = 1ms;
-// The program counts as idle after this long with no event, no drawing and no clock
-// read, in which it polled at least kQuietPolls times with almost no work of its own
-// in between.
-// Then each poll waits for the next event for up to kIdleWaitMilliseconds; an event
-// ends the wait at once, so its length only sets how often an idle program wakes.
-// Loops that compute, draw or read the clock between polls (the plot run) never
-// qualify, so they are not slowed.
-constexpr auto kQuietTime = 2ms;
-constexpr long kQuietPolls = 200;
-constexpr auto kBusyGap = 20us;
-constexpr int kIdleWaitMilliseconds = 30;
 // Sleep polls the window between slices of at most this long.
 constexpr auto kSleepSlice = 10ms;
 constexpr double kLongestSleepSeconds = 3600.0;
-// A button event waits for a mouse read so that the read sees the press where it
-// happened; a loop that reads only keys takes it after this long, so keys queued
-// behind a click are never stuck.
-constexpr auto kButtonPatience = 100ms;
 // Keys waiting in the buffer beyond this many are dropped, as a full PC buffer did.
 constexpr std::size_t kKeyBufferSize = 256;
 // While the question box is open the window is served in polls this far apart at most.
@@ -341,19 +331,16 @@ class SdlHost final : public Host {
 
   Clock::time_point lastPump_{};
   Clock::time_point lastPollEnd_{};
-  Clock::time_point quietSince_{};
-  long quietPolls_ = 0;
+  IdleWatch idle_;
   bool clockRead_ = false;
-  Clock::time_point buttonWaitingSince_{};
-  bool buttonWaiting_ = false;
+  ButtonPacer buttonPacer_;
   LocalClock localClock_;
 
   std::deque<std::string> keys_;
   PcKeyboard keyboard_;
 
   MouseReading mouse_;
-  bool leftLatched_ = false;
-  bool rightLatched_ = false;
+  MouseButtons buttons_;
   int wheelNotches_ = 0;  // turned since the last mouse read
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
@@ -380,7 +367,7 @@ bool SdlHost::Open() {
   OpenAudio();
   const auto now = Clock::now();
   lastPollEnd_ = now;
-  quietSince_ = now;
+  StartQuiet(idle_, Seconds(now));
   silentToneEnd_ = now;
   Present();
   return true;
@@ -510,7 +497,7 @@ void SdlHost::Poll(PollKind kind) {
   // present in it makes the gap to the next poll look busy, which it was.
   const auto start = Clock::now();
   auto end = start;
-  bool active = screen.changed || clockRead_ || start - lastPollEnd_ > kBusyGap;
+  bool active = screen.changed || clockRead_;
   clockRead_ = false;
   if (start - lastPump_ >= kPumpInterval) {
     SDL_PumpEvents();
@@ -526,14 +513,8 @@ void SdlHost::Poll(PollKind kind) {
   frameShown_ = false;
   ApplyPointerVisibility();
 
-  if (active) {
-    quietSince_ = start;
-    quietPolls_ = 0;
-  } else if (++quietPolls_ > kQuietPolls && start - quietSince_ >= kQuietTime) {
-    int waitMilliseconds = kIdleWaitMilliseconds;
-    // A tone that is about to release the speaker must not be waited past.
-    const double toneWait = ToneWaitSeconds();
-    if (toneWait > 0) waitMilliseconds = std::min(waitMilliseconds, static_cast<int>(toneWait * 1000.0));
+  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+    const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
       SDL_WaitEventTimeout(nullptr, waitMilliseconds);
       end = Clock::now();
@@ -544,30 +525,16 @@ void SdlHost::Poll(PollKind kind) {
 }
 
 bool SdlHost::HandleEvents(PollKind kind, Clock::time_point now) {
-  bool handled = false;
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    if (IsButtonEvent(event)) {
-      // Each button event gets a poll of its own, so a burst of press, motion and
-      // release is seen as it happened; it waits for a mouse read to take it.
-      if (handled) break;
-      if (kind != PollKind::Mouse) {
-        if (!buttonWaiting_) {
-          buttonWaiting_ = true;
-          buttonWaitingSince_ = now;
-        }
-        if (now - buttonWaitingSince_ < kButtonPatience) break;
-      }
-      buttonWaiting_ = false;
-      SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-      HandleEvent(event);
-      return true;
-    }
+  const auto peek = [&event] {
+    if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return QueuedEvent::Empty;
+    return IsButtonEvent(event) ? QueuedEvent::Button : QueuedEvent::Other;
+  };
+  const auto take = [this, &event] {
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     HandleEvent(event);
-    handled = true;
-  }
-  return handled;
+  };
+  return TakeEventBatch(buttonPacer_, kind == PollKind::Mouse, Seconds(now), peek, take);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -584,11 +551,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       MovePointer(event.button.x, event.button.y);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (event.button.button == SDL_BUTTON_LEFT) {
-        mouse_.left = down;
-        if (down) leftLatched_ = true;
+        SetButton(buttons_, MouseButton::Left, down);
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        mouse_.right = down;
-        if (down) rightLatched_ = true;
+        SetButton(buttons_, MouseButton::Right, down);
       }
       break;
     }
@@ -618,10 +583,7 @@ std::string SdlHost::ReadKey() {
 MouseReading SdlHost::ReadMouse() {
   Poll(PollKind::Mouse);
   MouseReading reading = mouse_;
-  reading.left = reading.left || leftLatched_;
-  reading.right = reading.right || rightLatched_;
-  leftLatched_ = false;
-  rightLatched_ = false;
+  ReadButtons(buttons_, reading);
   reading.wheelNotches = wheelNotches_;
   wheelNotches_ = 0;
   if (logInput_ && (reading.left != lastReading_.left || reading.right != lastReading_.right)) {
@@ -635,8 +597,7 @@ MouseReading SdlHost::ReadMouse() {
 void SdlHost::Idle() {
   Poll(PollKind::Other);
   // The program is waiting for a tone: sleep towards its end instead of spinning.
-  const double toneWait = ToneWaitSeconds();
-  const int waitMilliseconds = std::min(kIdleWaitMilliseconds, static_cast<int>(toneWait * 1000.0));
+  const int waitMilliseconds = ToneIdleWaitMilliseconds(ToneWaitSeconds());
   if (waitMilliseconds > 0) {
     SDL_WaitEventTimeout(nullptr, waitMilliseconds);
     lastPollEnd_ = Clock::now();
@@ -995,10 +956,9 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   keys_.clear();
   keyboard_.CancelAltCode();
-  mouse_.left = mouse_.right = false;
-  leftLatched_ = rightLatched_ = false;
+  ForgetButtons(buttons_);
   wheelNotches_ = 0;
-  buttonWaiting_ = false;
+  buttonPacer_.waiting = false;
   presentNeeded_ = true;
   Present();
   return answer == kAnswerYes ? kAnswerYes : kAnswerNo;

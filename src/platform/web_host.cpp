@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
 #include "platform/picture.h"
+#include "platform/poll_rules.h"
 #include "platform/screen.h"
 #include "platform/screen_picture.h"
 #include "platform/texels.h"
@@ -61,25 +62,12 @@ namespace {
 // The browser gets its turn this often while the program is busy: it shows the
 // frame presented just before, delivers input and keeps the page responsive.
 constexpr double kFrameInterval = 16.0;
-// The window host's idle rule: the program counts as idle after this long with no
-// event, no drawing and no clock read, in which it polled at least kQuietPolls times
-// with almost no work of its own in between. Then each poll waits for input for up
-// to kIdleWaitMilliseconds; input ends the wait at once. Browsers coarsen
-// performance.now() (to 0.1 ms or 1 ms), so the work between polls is judged by
-// its mean over the quiet stretch rather than gap by gap as in the window.
-constexpr double kQuietTime = 2.0;
-constexpr long kQuietPolls = 200;
-constexpr double kBusyGap = 0.020;
-constexpr int kIdleWaitMilliseconds = 30;
-// A button event waits this long for a mouse read so that the read sees the press
-// where it happened; keys queued behind a click are never stuck.
-constexpr double kButtonPatience = 100.0;
 // Keys waiting in the buffer beyond this many are dropped, as a full PC buffer did.
 constexpr std::size_t kKeyBufferSize = 256;
 
-// The window host's tone queuing: a tone holds the speaker while more than four of
-// its 512-sample buffers at 44100 Hz are still to play, so a stream of tones has no
-// gaps although the page may be late for a frame.
+// A tone holds the speaker while more than four 512-sample buffers at 44100 Hz are
+// still to play, so a stream of tones has no gaps although the page may be late for
+// a frame.
 constexpr double kToneLookaheadSeconds = 4.0 * 512.0 / 44100.0;
 constexpr double kToneVolume = 6000.0 / 32768.0;
 constexpr double kLongestToneSeconds = 86400.0;
@@ -129,6 +117,9 @@ static_assert(offsetof(EventRecord, code) == 20 && offsetof(EventRecord, key) ==
 bool IsButtonEvent(EventType type) { return type == EventType::PointerDown || type == EventType::PointerUp; }
 
 EventType PeekEvent() { return static_cast<EventType>(qvx_peek_event()); }
+
+// The poll rules count in seconds.
+double Seconds(double milliseconds) { return milliseconds / 1000.0; }
 
 // The key that a KeyboardEvent.code names in the PC key translation.
 KeyboardKey KeyboardKeyOf(std::string_view code) {
@@ -250,20 +241,18 @@ class WebHost final : public Host {
 
   double lastYield_ = 0;
   double lastPollEnd_ = 0;
-  double quietSince_ = 0;
-  long quietPolls_ = 0;
-  double quietGaps_ = 0;  // the program's own time between the quiet polls
+  // Browsers coarsen performance.now() (to 0.1 ms or 1 ms), so the work between
+  // polls is judged by its mean over the quiet stretch.
+  IdleWatch idle_{GapJudgement::MeanGap};
   bool clockRead_ = false;
-  double buttonWaitingSince_ = 0;
-  bool buttonWaiting_ = false;
+  ButtonPacer buttonPacer_;
   bool frameShown_ = false;  // ShowFrame was called since the last poll
 
   std::deque<std::string> keys_;
   PcKeyboard keyboard_;
 
   MouseReading mouse_;
-  bool leftLatched_ = false;
-  bool rightLatched_ = false;
+  MouseButtons buttons_;
   int wheelNotches_ = 0;  // turned since the last mouse read
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
@@ -279,7 +268,7 @@ bool WebHost::Open() {
   const double now = emscripten_get_now();
   lastYield_ = now;
   lastPollEnd_ = now;
-  quietSince_ = now;
+  StartQuiet(idle_, Seconds(now));
   silentToneEnd_ = now;
   Present();
   return true;
@@ -291,21 +280,12 @@ void WebHost::Poll(PollKind kind) {
   const double start = emscripten_get_now();
   bool active = screen.changed || clockRead_;
   clockRead_ = false;
-  quietGaps_ += start - lastPollEnd_;
   if (HandleEvents(kind, start)) active = true;
   ApplyPointerVisibility();
 
   bool yielded = false;
-  if (active) {
-    quietSince_ = start;
-    quietPolls_ = 0;
-    quietGaps_ = 0;
-  } else if (++quietPolls_ > kQuietPolls && start - quietSince_ >= kQuietTime &&
-             quietGaps_ < kBusyGap * static_cast<double>(quietPolls_)) {
-    int waitMilliseconds = kIdleWaitMilliseconds;
-    // A tone that is about to release the speaker must not be waited past.
-    const double toneWait = ToneWaitSeconds();
-    if (toneWait > 0) waitMilliseconds = std::min(waitMilliseconds, static_cast<int>(toneWait * 1000.0));
+  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+    const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
       Yield(waitMilliseconds, true);
       yielded = true;
@@ -319,30 +299,17 @@ void WebHost::Poll(PollKind kind) {
 }
 
 bool WebHost::HandleEvents(PollKind kind, double now) {
-  bool handled = false;
-  EventRecord event;
-  for (EventType type = PeekEvent(); type != EventType::None; type = PeekEvent()) {
-    if (IsButtonEvent(type)) {
-      // Each button event gets a poll of its own, so a burst of press, motion and
-      // release is seen as it happened; it waits for a mouse read to take it.
-      if (handled) break;
-      if (kind != PollKind::Mouse) {
-        if (!buttonWaiting_) {
-          buttonWaiting_ = true;
-          buttonWaitingSince_ = now;
-        }
-        if (now - buttonWaitingSince_ < kButtonPatience) break;
-      }
-      buttonWaiting_ = false;
-      qvx_take_event(&event, kEventTextSize);
-      HandleEvent(event);
-      return true;
-    }
+  const auto peek = [] {
+    const EventType type = PeekEvent();
+    if (type == EventType::None) return QueuedEvent::Empty;
+    return IsButtonEvent(type) ? QueuedEvent::Button : QueuedEvent::Other;
+  };
+  const auto take = [this] {
+    EventRecord event;
     qvx_take_event(&event, kEventTextSize);
     HandleEvent(event);
-    handled = true;
-  }
-  return handled;
+  };
+  return TakeEventBatch(buttonPacer_, kind == PollKind::Mouse, Seconds(now), peek, take);
 }
 
 void WebHost::HandleEvent(const EventRecord& event) {
@@ -359,11 +326,9 @@ void WebHost::HandleEvent(const EventRecord& event) {
       MovePointer(event.x, event.y);
       const bool down = event.type == EventType::PointerDown;
       if (event.button == 0) {
-        mouse_.left = down;
-        if (down) leftLatched_ = true;
+        SetButton(buttons_, MouseButton::Left, down);
       } else if (event.button == 2) {
-        mouse_.right = down;
-        if (down) rightLatched_ = true;
+        SetButton(buttons_, MouseButton::Right, down);
       }
       break;
     }
@@ -388,10 +353,7 @@ std::string WebHost::ReadKey() {
 MouseReading WebHost::ReadMouse() {
   Poll(PollKind::Mouse);
   MouseReading reading = mouse_;
-  reading.left = reading.left || leftLatched_;
-  reading.right = reading.right || rightLatched_;
-  leftLatched_ = false;
-  rightLatched_ = false;
+  ReadButtons(buttons_, reading);
   reading.wheelNotches = wheelNotches_;
   wheelNotches_ = 0;
   return reading;
@@ -400,8 +362,7 @@ MouseReading WebHost::ReadMouse() {
 void WebHost::Idle() {
   Poll(PollKind::Other);
   // The program is waiting for a tone: sleep towards its end instead of spinning.
-  const double toneWait = ToneWaitSeconds();
-  const int waitMilliseconds = std::min(kIdleWaitMilliseconds, static_cast<int>(toneWait * 1000.0));
+  const int waitMilliseconds = ToneIdleWaitMilliseconds(ToneWaitSeconds());
   if (waitMilliseconds > 0) {
     Yield(waitMilliseconds, true);
     lastPollEnd_ = emscripten_get_now();
@@ -540,9 +501,8 @@ void WebHost::ForgetInput() {
   qvx_clear_events();
   keys_.clear();
   keyboard_.CancelAltCode();
-  mouse_.left = mouse_.right = false;
-  leftLatched_ = rightLatched_ = false;
-  buttonWaiting_ = false;
+  ForgetButtons(buttons_);
+  buttonPacer_.waiting = false;
   wheelNotches_ = 0;
   presentNeeded_ = true;
   Present();

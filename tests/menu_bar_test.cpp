@@ -9,6 +9,7 @@
 
 #include "desktop/model.h"
 #include "platform/mouse.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "support/scenario.h"
 
@@ -38,16 +39,17 @@ class MenuBarTest : public testing::ProgramTest {
   // Runs one interaction with the scripted steps; false when the script ran out first.
   bool Poll(std::int16_t count = 6) {
     try {
-      PollMenuBar(count, button, mouseX, mouseY, menu, item);
+      PollMenuBar(count, menu, item);
     } catch (const ScriptEnded&) {
       return false;
     }
     return true;
   }
 
-  std::int16_t button = 0;
-  std::int16_t mouseX = 0;
-  std::int16_t mouseY = 0;
+  // The shared pointer, which the interaction reads.
+  std::int16_t& button = pointer.leftButton;
+  std::int16_t& mouseX = pointer.mouseX;
+  std::int16_t& mouseY = pointer.mouseY;
   std::int16_t menu = -7;
   std::int16_t item = -7;
 };

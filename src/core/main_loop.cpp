@@ -29,8 +29,7 @@ void RunPasses() {
     ++mainLoop.passes;
     keyboard.pendingKey = ReadKey();
     ReadPointer();
-    PollMenuBar(menus.menuCount, pointer.leftButton, pointer.mouseX, pointer.mouseY, menus.selectedMenu,
-                menus.selectedItem);
+    PollMenuBar(menus.menuCount, menus.selectedMenu, menus.selectedItem);
     if (menus.selectedMenu != 0) DispatchMenuCommand();
     if (pointer.leftButton == -1) ScanTextItems();
     if (pointer.leftButton == -1) ScanGraphHandles();

@@ -17,6 +17,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
 
@@ -351,7 +352,8 @@ bool HandleKey(EditorSession& s) {
 
 // Drags the window by its top-left corner, its captured image travelling by
 // exclusive-or. A window taller than the save buffer holds travels as its top part.
-void MoveWindow(EditorSession& s, std::int16_t& button) {
+// Runs while the shared pointer's button stays down.
+void MoveWindow(EditorSession& s) {
   MouseHideCursor();
   int px = s.left;
   int py = s.top;
@@ -361,10 +363,11 @@ void MoveWindow(EditorSession& s, std::int16_t& button) {
   while (rows > 0 && ImageWords(w + 1, rows) > static_cast<int>(images.screenSaveBuffer.size())) --rows;
   const bool travels = w >= 0 && rows > 0 && px >= 0 && py >= 0 && px + w < kScreenWidth && py + rows <= kScreenHeight;
   if (travels) CaptureImage(px, py, px + w, py + rows - 1, images.screenSaveBuffer, 0);
-  std::int16_t x = 0, y = 0, rightButton = 0;
-  while (button != 0) {
+  while (pointer.leftButton != 0) {
     if (travels) PutImage(px, py, images.screenSaveBuffer, 0, PutMode::PutXor);
-    MouseStatus(y, x, button, rightButton);
+    ReadPointer();
+    const int x = pointer.mouseX;
+    const int y = pointer.mouseY;
     if (y > kMenuBarHeight && w + x < kScreenWidth && h + y < kScreenHeight) {
       px = x;
       py = y;
@@ -380,15 +383,17 @@ void MoveWindow(EditorSession& s, std::int16_t& button) {
   MouseShowCursor();
 }
 
-// Drags the bottom-right corner, showing the new frame in colour 7.
-void ResizeWindow(EditorSession& s, std::int16_t& button) {
+// Drags the bottom-right corner, showing the new frame in colour 7, while the shared
+// pointer's button stays down.
+void ResizeWindow(EditorSession& s) {
   MouseHideCursor();
   int qx = s.right;
   int qy = s.bottom;
-  std::int16_t x = 0, y = 0, rightButton = 0;
-  while (button != 0) {
+  while (pointer.leftButton != 0) {
     FillBox(s.left, s.top, qx, qy, 0);
-    MouseStatus(y, x, button, rightButton);
+    ReadPointer();
+    const int x = pointer.mouseX;
+    const int y = pointer.mouseY;
     if (s.left + kMinimumExtent < x && s.top + kMinimumExtent < y && x < kScreenWidth && y < kScreenHeight) {
       qx = x;
       qy = y;
@@ -409,18 +414,21 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
   OpenEditor(s);
   std::int16_t count = kEditorMenuCount;
   std::int16_t menu = 0, item = 0;
-  std::int16_t x = 0, y = 0, button = 0, rightButton = 0;
+  // The editor reads the pointer into the shared state, as the desktop does.
+  const std::int16_t& x = pointer.mouseX;
+  const std::int16_t& y = pointer.mouseY;
+  const std::int16_t& button = pointer.leftButton;
   for (;;) {
     if (s.pendingKeyText.size() == 1 && static_cast<unsigned char>(s.pendingKeyText[0]) == kTab) {
       result = kEditorPlot;
       return;
     }
-    MouseStatus(y, x, button, rightButton);
+    ReadPointer();
     // A report of F2, F3 or F4 stays until the next key or press.
     if (button != 0) ClearFileReport();
     while (button != 0) {
       if (y < kMenuBarHeight) {
-        PollMenuBar(count, button, x, y, menu, item);
+        PollMenuBar(count, menu, item);
         if (menu == kEditorWindowMenu && item == kEditorGraphsItem) {
           result = kEditorLeave;
           return;
@@ -436,16 +444,16 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
         }
         menu = 0;
         item = 0;
-        MouseStatus(y, x, button, rightButton);
+        ReadPointer();
         continue;
       }
       if (std::abs(x - s.left) < kCornerReach && std::abs(y - s.top) < kCornerReach) {
-        MoveWindow(s, button);
+        MoveWindow(s);
         result = kEditorRepaint;
         return;
       }
       if (std::abs(x - s.right) < kCornerReach && std::abs(y - s.bottom) < kCornerReach) {
-        ResizeWindow(s, button);
+        ResizeWindow(s);
         result = kEditorRepaint;
         return;
       }

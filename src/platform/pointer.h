@@ -1,5 +1,6 @@
-// The pointer as the main loop and the desktop drags last read it: one shared
-// reading, so a drag that ends leaves the loop where the pointer let go.
+// The pointer as the program last read it: one shared reading for the main loop and
+// every drag (the desktop's, the menu bar's, the equation editor's), so a drag that
+// ends leaves the loop where the pointer let go.
 #pragma once
 
 #include <cstdint>

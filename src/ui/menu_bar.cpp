@@ -7,6 +7,7 @@
 
 #include "platform/images.h"
 #include "platform/mouse.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 
 namespace quorvantix {
@@ -53,11 +54,6 @@ static_assert(kDesktopMenus.size() < kMenuColumns);
 
 const std::string& Entry(int menu, int row) {
   return menus.menuTable[static_cast<std::size_t>(menu)][static_cast<std::size_t>(row)];
-}
-
-void ReadMouse(std::int16_t& button, std::int16_t& x, std::int16_t& y) {
-  std::int16_t right = 0;
-  MouseStatus(y, x, button, right);
 }
 
 void PutHighlightBar(int menu, int row) {
@@ -121,8 +117,11 @@ void DrawMenuBar(std::int16_t currentGraph) {
   PrintLine("");
 }
 
-void PollMenuBar(std::int16_t& count, std::int16_t& button, std::int16_t& x, std::int16_t& y, std::int16_t& menu,
-                 std::int16_t& item) {
+void PollMenuBar(std::int16_t& count, std::int16_t& menu, std::int16_t& item) {
+  // The shared pointer, as the caller last read it; each ReadPointer() updates it.
+  const std::int16_t& button = pointer.leftButton;
+  const std::int16_t& x = pointer.mouseX;
+  const std::int16_t& y = pointer.mouseY;
   if (button == 0 || y >= kBarHeight) return;
 
   MouseHideCursor();
@@ -133,7 +132,7 @@ void PollMenuBar(std::int16_t& count, std::int16_t& button, std::int16_t& x, std
   int open = 0;
   // Title phase: no menu open, waiting for the pointer on an openable title.
   while (button != 0 && chosen == 0) {
-    ReadMouse(button, x, y);
+    ReadPointer();
     if (button == 0 || y >= kBarHeight) continue;
     const int column = x / kCellSize;
     if (column >= (count - 1) * kTitleColumns) continue;  // the last title is not a menu
@@ -147,7 +146,7 @@ void PollMenuBar(std::int16_t& count, std::int16_t& button, std::int16_t& x, std
         PutHighlightBar(open, 0);
         break;
       }
-      ReadMouse(button, x, y);
+      ReadPointer();
       if (BandMenu(x) != open) {
         RestoreSavedArea();
         open = 0;
@@ -159,7 +158,7 @@ void PollMenuBar(std::int16_t& count, std::int16_t& button, std::int16_t& x, std
       // The highlight stays while the pointer holds still vertically. Leaving the
       // band also ends the wait, so a release outside the menu chooses nothing.
       const std::int16_t y0 = y;
-      while (button != 0 && y == y0 && BandMenu(x) == open) ReadMouse(button, x, y);
+      while (button != 0 && y == y0 && BandMenu(x) == open) ReadPointer();
       if (button == 0 && BandMenu(x) == open) {
         chosen = row;
         break;

@@ -46,9 +46,10 @@ std::string GraphTitle(int graph);
 // and prints the titles.
 void DrawMenuBar(std::int16_t currentGraph);
 
-// Runs one whole press-drag-release menu interaction when the button is down on the
-// menu bar row; returns at once otherwise, leaving menu and item unchanged.
-void PollMenuBar(std::int16_t& count, std::int16_t& button, std::int16_t& x, std::int16_t& y, std::int16_t& menu,
-                 std::int16_t& item);
+// Runs one whole press-drag-release menu interaction when the shared pointer, as last
+// read, has the button down on the menu bar row; returns at once otherwise, leaving
+// menu and item unchanged. The interaction reads the pointer into the shared state, so
+// the caller sees where it let go.
+void PollMenuBar(std::int16_t& count, std::int16_t& menu, std::int16_t& item);
 
 }  // namespace quorvantix

@@ -422,21 +422,27 @@ async function main() {
     // answering; a second time it opens the desktop saved with F2, graph O back at
     // (100, 225) in place of the example's.
     // Headless Chromium now and then shows no picker for a click on a file input
-    // (seen once in ten runs on a busy machine); a key then gives up the wait, as it
-    // would for a user, and F3 is tried again.
+    // (seen about once in ten runs on a busy machine). Esc then gives up the wait, as
+    // a key would for a user, or cancels the prompt; End brings the editor back in
+    // every case (a key on the desktop opens it), and F3 is tried again.
     const openWithPicker = async (files) => {
       for (let attempt = 1; ; ++attempt) {
-        await page.keyboard.press('F3');
-        const prompt = await waitUntil('F3 showed no prompt', (s) => s.count(...textRow(41), WHITE) > 100);
         try {
+          await page.keyboard.press('F3');
+          const prompt =
+            await waitUntil('F3 showed no prompt', (s) => s.count(...textRow(41), WHITE) > 100, PATIENCE_MS / 2);
           const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: PATIENCE_MS / 2 }),
                                                page.keyboard.press('Enter')]);
           await chooser.setFiles(files);
           return prompt;
         } catch (error) {
           if (attempt === 3) throw error;
+          console.log(`F3 attempt ${attempt}: ${error.message.split('\n')[0]}; trying again`);
           await page.keyboard.press('Escape');
-          await waitUntil('a key did not give up waiting for the picker', (s) => s.differences(prompt) > 100);
+          await page.waitForTimeout(1000);
+          await page.keyboard.press('End');
+          await waitUntil('the editor did not come back', (s) => s.count(0, 301, 639, 349, CYAN) > 200);
+          await page.waitForTimeout(500);
         }
       }
     };

@@ -7,25 +7,15 @@ source "$(dirname "$0")/support.bash"
 
 e2e_start_xvfb
 e2e_start_program
-e2e_wait_for_window
-e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear"
-xdotool key space
+e2e_reach_desktop
 pixel() { e2e_pixels "$E2E_LAST_SHOT" "$@"; }
-axis_drawn() { [ "$(pixel 450 225)" = "FFFFFF" ]; }
-e2e_wait_until axis_drawn || e2e_fail "the desktop did not appear"
-
-move_to() {
-  e2e_screen_point "$1" "$2"
-  xdotool mousemove --sync "$SX" "$SY"
-  sleep 0.05
-}
 # Presses at ($1, $2) and moves in four steps to ($3, $4), keeping the button down.
 press_and_move() {
   local i
-  move_to "$1" "$2"
+  e2e_move_to "$1" "$2"
   xdotool mousedown 1
   sleep 0.05
-  for i in 1 2 3 4; do move_to $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)); done
+  for i in 1 2 3 4; do e2e_move_to $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)); done
 }
 release() {
   xdotool mouseup 1
@@ -57,11 +47,11 @@ release
 
 # 3. A text item: Edit -> Insert Text, "HI" and Enter put it at (8, 325)-(23, 332);
 # its lower-right corner dragged to (300, 346) scales the text into the new box.
-move_to 140 3
+e2e_move_to 140 3
 xdotool mousedown 1
 sleep 0.05
-move_to 140 4
-move_to 140 11
+e2e_move_to 140 4
+e2e_move_to 140 11
 xdotool mouseup 1
 sleep 0.3
 xdotool type --delay 20 HI

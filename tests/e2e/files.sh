@@ -61,11 +61,7 @@ prompt_row_white() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 41) F
 
 # ---- First run: rearrange, save with F2, take a picture with F4, end ----------------
 e2e_start_program
-e2e_wait_for_window
-e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear"
-xdotool key space
-axis_drawn() { [ "$(e2e_pixels "$E2E_LAST_SHOT" 450 225)" = "FFFFFF" ]; }
-e2e_wait_until axis_drawn || e2e_fail "the desktop did not appear"
+e2e_reach_desktop
 
 choose 2 2                       # Edit → 2-D Graph: a small graph 1 at (20, 30)
 drag 20 30 200 100 500 150       # moved by its origin

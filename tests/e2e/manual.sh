@@ -6,24 +6,15 @@ source "$(dirname "$0")/support.bash"
 
 e2e_start_xvfb
 e2e_start_program
-e2e_wait_for_window
-e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear"
-xdotool key space
+e2e_reach_desktop
 pixel() { e2e_pixels "$E2E_LAST_SHOT" "$@"; }
 desktop_shown() { [ "$(pixel 450 225)" = "FFFFFF" ]; }
-e2e_wait_until desktop_shown || e2e_fail "the desktop did not appear"
-
-move_to() {
-  e2e_screen_point "$1" "$2"
-  xdotool mousemove --sync "$SX" "$SY"
-  sleep 0.05
-}
 # Manuals (the fifth title, x 384..479) down to Software (row 2).
-move_to 424 3
+e2e_move_to 424 3
 xdotool mousedown 1
 sleep 0.05
-move_to 424 4
-move_to 424 11
+e2e_move_to 424 4
+e2e_move_to 424 11
 xdotool mouseup 1
 
 # Text row r holds a separator of underscores: white only in the cells' last rows.
@@ -42,7 +33,7 @@ E2E_PATIENCE=5 e2e_wait_until manual_shown || e2e_fail "the Software manual did 
 xdotool key Next
 E2E_PATIENCE=5 e2e_wait_until separator_on_row 32 || e2e_fail "Page Down did not show the next 40 lines"
 # A notch of the wheel towards the user: three lines on, line 70 on row 29.
-move_to 320 200
+e2e_move_to 320 200
 xdotool click 5
 E2E_PATIENCE=5 e2e_wait_until separator_on_row 29 || e2e_fail "the wheel did not page three lines"
 
@@ -50,7 +41,7 @@ E2E_PATIENCE=5 e2e_wait_until separator_on_row 29 || e2e_fail "the wheel did not
 xdotool key Escape
 E2E_PATIENCE=5 e2e_wait_until desktop_shown || e2e_fail "Esc did not leave the manual"
 # A click where [HERE] was: the Manuals title. Nothing else happens.
-move_to 420 3
+e2e_move_to 420 3
 xdotool click 1
 sleep 1
 e2e_shot after_click

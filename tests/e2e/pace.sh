@@ -30,11 +30,7 @@ pixel() { e2e_pixels "$E2E_LAST_SHOT" "$@"; }
 # Starts the program, leaves the set-up screen and opens the editor on "Y=X".
 open_editor() {
   e2e_start_program "$@"
-  e2e_wait_for_window
-  e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear"
-  xdotool key space
-  axis_drawn() { [ "$(pixel 450 225)" = "FFFFFF" ]; }
-  e2e_wait_until axis_drawn || e2e_fail "the desktop did not appear"
+  e2e_reach_desktop
   xdotool key a
   editor_open() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 0 301 639 349 55FFFF)" -gt 200 ]; }
   e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"

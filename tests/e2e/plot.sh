@@ -6,12 +6,7 @@ source "$(dirname "$0")/support.bash"
 
 e2e_start_xvfb
 e2e_start_program
-e2e_wait_for_window
-e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear"
-
-xdotool key space
-axis_drawn() { [ "$(e2e_pixels "$E2E_LAST_SHOT" 450 225)" = "FFFFFF" ]; }
-e2e_wait_until axis_drawn || e2e_fail "the desktop did not appear"
+e2e_reach_desktop
 
 # A key opens the editor with "Y=X"; Tab plots it: the line from (100, 225) to (450, 25).
 xdotool key a

@@ -115,6 +115,23 @@ e2e_start_program() {
 # Waits for the program to end (at most $1 seconds); its exit status goes to E2E_STATUS.
 # (Not in a command substitution: only this shell can wait for its child.)
 E2E_STATUS=""
+# After e2e_start_program: waits for the window and the set-up screen, presses a key
+# and waits until the desktop shows graph O (its X axis end at (450, 225) is white).
+e2e_reach_desktop() {
+  e2e_wait_for_window
+  e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear"
+  xdotool key space
+  e2e_graph_o_shown() { [ "$(e2e_pixels "$E2E_LAST_SHOT" 450 225)" = "FFFFFF" ]; }
+  e2e_wait_until e2e_graph_o_shown || e2e_fail "the desktop did not appear"
+}
+
+# Moves the pointer to the centre of logical pixel ($1, $2) and lets the move arrive.
+e2e_move_to() {
+  e2e_screen_point "$1" "$2"
+  xdotool mousemove --sync "$SX" "$SY"
+  sleep 0.05
+}
+
 e2e_wait_for_exit() {
   local _
   for _ in $(seq $(($1 * 10))); do

@@ -1,8 +1,6 @@
 // The scripted host: every poll advances the virtual clock and the script.
 #include "platform/headless_host.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -238,40 +236,12 @@ void HeadlessHost::ShowFrame() {
 }
 
 bool WriteScreenPng(const Screen& shown, const std::string& path, int width, int height) {
-  if (width <= 0 || height <= 0) return false;
+  const std::string bytes = EncodeScreenPng(shown, width, height);
+  if (bytes.empty()) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  // Each output pixel shows the screen pixel under its centre.
-  auto source = [](int position, int size, int screenSize) {
-    return static_cast<int>((2 * static_cast<long long>(position) + 1) * screenSize /
-                            (2 * static_cast<long long>(size)));
-  };
-  for (int y = 0; y < height; ++y) {
-    const int screenY = source(y, height, kScreenHeight);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t rgb = kPalette[shown.At(source(x, width, kScreenWidth), screenY) & 15];
-      const auto i = static_cast<std::size_t>(x) * 3;
-      row[i] = static_cast<png_byte>(rgb >> 16);
-      row[i + 1] = static_cast<png_byte>(rgb >> 8);
-      row[i + 2] = static_cast<png_byte>(rgb);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace quorvantix

@@ -21,6 +21,11 @@ constexpr int ScreenColumnOfPictureColumn(int pictureColumn) { return pictureCol
 // The PNG bytes (16-colour palette) of the picture; "" if the encoder fails.
 std::string EncodeScreenPicture(const Screen& shown);
 
+// The PNG bytes (16-colour palette) of the screen scaled by nearest neighbour to
+// width x height, each pixel showing the screen pixel under its centre; "" when a
+// size is not positive or the encoder fails.
+std::string EncodeScreenPng(const Screen& shown, int width, int height);
+
 // The picture's file name for a local date and time: quorvantix-YYYYMMDD-HHMMSS.png,
 // and for attempt n > 1 quorvantix-YYYYMMDD-HHMMSS-n.png.
 std::string PictureName(const std::tm& local, int attempt);

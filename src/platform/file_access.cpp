@@ -232,7 +232,8 @@ FileResult WriteFileReplacing(const std::string& path, std::string_view bytes) {
   if (replacing) {
     // The owner only where the system allows (a process of another user cannot give
     // its file away); the permission bits then as they were.
-    if (::fchown(file.Descriptor(), old.st_uid, old.st_gid) != 0) (void)::fchown(file.Descriptor(), -1, old.st_gid);
+    if (::fchown(file.Descriptor(), old.st_uid, old.st_gid) != 0)
+      (void)::fchown(file.Descriptor(), static_cast<uid_t>(-1), old.st_gid);
     if (::fchmod(file.Descriptor(), old.st_mode & 0777) != 0) return Failure(errno, Access::Save, target);
   }
   if (!WriteAll(file.Descriptor(), bytes) || ::fsync(file.Descriptor()) != 0 || !file.Replace()) {

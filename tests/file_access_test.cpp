@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,8 +218,10 @@ TEST_F(FileAccessTest, ASaveRemovesTheTemporaryFilesOfEndedSaves) {
   }
   const FileResult result = SaveFileAtomically(Path("desk.qvx"), "new", Replace::Yes);
   EXPECT_EQ(result.status, FileStatus::Done) << result.reason;
-  EXPECT_EQ(Names(), (std::vector<std::string>{"desk.qvx", "desk.qvx.tmp-" + alive + "-0",
-                                               "desk.qvx.tmp-" + dead + "-x", "other.qvx.tmp-" + dead + "-0"}));
+  std::vector<std::string> kept = {"desk.qvx", "desk.qvx.tmp-" + alive + "-0", "desk.qvx.tmp-" + dead + "-x",
+                                   "other.qvx.tmp-" + dead + "-0"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(), kept);
 }
 
 // A name beginning with "~/" is in the home folder, as a shell reads it.

@@ -75,14 +75,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string CommandLineHelp() {
   return "Usage: quorvantix [OPTION]... [FILE]\n"
          "Quorvantix, the interactive graphing and simulation tool. FILE is a desktop\n"
-         "saved with F2, opened after the set-up screen.\n"
+         "saved with F2, opened after the set-up screen; one that cannot be read is\n"
+         "reported on the screen and on standard error.\n"
          "\n"
          "  --steps-per-second N  animate plots at most N steps a second, 1 to 1000\n"
          "                        (default 40); 0 plots as fast as the machine allows\n"
          "  -h, --help            show this help and exit\n"
          "\n"
-         "Exit status: 0 when the program ends normally, 1 when it cannot open its\n"
-         "window, 2 for a mistake on the command line.\n";
+         "Exit status: 0 when the program ends normally (also by SIGINT, SIGTERM or\n"
+         "SIGHUP), 1 when it cannot open its window, 2 for a mistake on the command line.\n";
 }
 
 }  // namespace quorvantix

@@ -2,6 +2,7 @@
 #include "core/main_loop.h"
 
 #include "core/menu_commands.h"
+#include "desktop/file_commands.h"
 #include "desktop/graph_editing.h"
 #include "desktop/text_item_editing.h"
 #include "equations/plot_run.h"
@@ -29,6 +30,7 @@ void RunPasses() {
     ++mainLoop.passes;
     keyboard.pendingKey = ReadKey();
     ReadPointer();
+    ClearFileReportOnInput(!keyboard.pendingKey.empty(), pointer.leftButton != 0 || pointer.rightButton != 0);
     PollMenuBar(menus.menuCount, menus.selectedMenu, menus.selectedItem);
     if (menus.selectedMenu != 0) DispatchMenuCommand();
     if (pointer.leftButton == -1) ScanTextItems();

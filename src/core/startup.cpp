@@ -170,7 +170,8 @@ void StartUp() {
 
   // A desktop file named on the command line replaces the start-up desktop and is
   // shown as it was saved, without the hints, which would print over its items.
-  const bool opened = OpenStartupFile(equationWindow, language.equationLines);
+  std::string report;
+  const bool opened = OpenStartupFile(equationWindow, language.equationLines, report);
   DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();
   if (!opened) {
@@ -178,6 +179,8 @@ void StartUp() {
     PrintLine("          Press Esc key to enter and plot equations.");
     PrintLine("          Press the Esc key again to get back to this window.");
   }
+  // Why the file named on the command line was not opened, until the user acts.
+  if (!report.empty()) ShowFileReport(report);
   MainLoop();
 }
 

@@ -60,6 +60,24 @@ void ShowLine(std::string_view text) {
   MouseShowCursor();
 }
 
+// "…" is not in the character set: a name shortened in the middle shows three dots.
+constexpr std::string_view kShortened = "...";
+
+// The report line "lead name tail" within the row: a name that does not fit keeps its
+// start and its end, and what lies between becomes "...", so that what happened and
+// why always show.
+std::string Report(std::string_view lead, std::string_view name, std::string_view tail) {
+  const auto columns = static_cast<std::size_t>(kTextColumns);
+  std::string line = std::string(lead) + std::string(name) + std::string(tail);
+  if (line.size() <= columns) return line;
+  const std::size_t around = lead.size() + tail.size() + kShortened.size();
+  if (around >= columns) return (std::string(lead) + std::string(kShortened) + std::string(tail)).substr(0, columns);
+  const std::size_t kept = columns - around;
+  const std::size_t front = (kept + 1) / 2;
+  return std::string(lead) + std::string(name.substr(0, front)) + std::string(kShortened) +
+         std::string(name.substr(name.size() - (kept - front))) + std::string(tail);
+}
+
 std::string OfferedName() {
   return fileCommands.lastName.empty() ? std::string(kDefaultDesktopFileName) : fileCommands.lastName;
 }
@@ -92,7 +110,7 @@ enum class Answer { Yes, No, Cancel };
 
 // The question on the prompt line: Y replaces, N goes back to the name, Esc cancels.
 Answer AskReplace(const std::string& name) {
-  ShowLine("Replace " + name + "? (Y/N)_");
+  ShowLine(Report("Replace ", name, "? (Y/N)_"));
   for (;;) {
     const std::string key = WaitForKey();
     if (key.size() > 1) continue;
@@ -172,9 +190,9 @@ void SaveDesktopCommand(const EquationWindowState& window, const std::string& eq
       result = CurrentHost().SaveBytes(HostName(name), bytes, Replace::Yes);
     }
     if (result.status == FileStatus::Done) {
-      ShowLine("Saved " + name);
+      ShowLine(Report("Saved ", name, ""));
     } else {
-      ShowLine("Cannot save " + name + ": " + (result.reason.empty() ? "it cannot be written" : result.reason));
+      ShowLine(Report("Cannot save ", name, ": " + (result.reason.empty() ? "it cannot be written" : result.reason)));
     }
     return;
   }
@@ -192,7 +210,7 @@ bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines,
   DesktopFile file;
   std::string message;
   if (!ReadDesktop(hostName, file, message)) {
-    ShowLine("Cannot open " + name + ": " + message);
+    ShowLine(Report("Cannot open ", name, ": " + message));
     return false;
   }
   // The browser edition's file picker may have chosen another file.
@@ -202,7 +220,7 @@ bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines,
   }
   ClearFileReport();
   ApplyDesktop(file, window, equationLines);
-  report = "Opened " + name;
+  report = Report("Opened ", name, "");
   return true;
 }
 
@@ -211,19 +229,25 @@ void SavePictureCommand() {
   std::string name;
   const FileResult result = CurrentHost().SavePicture(screen, name);
   if (result.status == FileStatus::Done) {
-    ShowFileReport("Saved " + ShownName(name));
+    ShowFileReport(Report("Saved ", ShownName(name), ""));
   } else {
     ShowFileReport("Cannot save the picture: " + (result.reason.empty() ? "it cannot be written" : result.reason));
   }
 }
 
-bool OpenStartupFile(EquationWindowState& window, std::string& equationLines) {
+void ClearFileReportOnInput(bool keyRead, bool buttonDown) {
+  if (fileCommands.lineSaved && (keyRead || buttonDown)) ClearFileReport();
+}
+
+bool OpenStartupFile(EquationWindowState& window, std::string& equationLines, std::string& report) {
+  report.clear();
   if (fileCommands.startupFile.empty()) return false;
   std::string name = fileCommands.startupFile;
   DesktopFile file;
   std::string message;
   if (!ReadDesktop(name, file, message)) {
     std::cerr << "quorvantix: cannot open " << name << ": " << message << "\n";
+    report = Report("Cannot open ", ShownName(name), ": " + message);
     return false;
   }
   ApplyDesktop(file, window, equationLines);

@@ -48,9 +48,14 @@ void ShowFileReport(const std::string& report);
 // Puts back what lay under a prompt or report; does nothing when none is shown.
 void ClearFileReport();
 
+// Puts back what lay under a report when the user acts (a key, or a button pressed),
+// as the desktop's main loop reads them; does nothing when no report is shown.
+void ClearFileReportOnInput(bool keyRead, bool buttonDown);
+
 // At start-up: opens the file named on the command line into the desktop and into
-// `window` and `equationLines`. True when the desktop was replaced; a file that cannot be read is reported on standard
-// error and changes nothing.
-bool OpenStartupFile(EquationWindowState& window, std::string& equationLines);
+// `window` and `equationLines`. True when the desktop was replaced; a file that cannot
+// be read changes nothing, is reported on standard error, and `report` gets the line
+// for ShowFileReport once the desktop is drawn.
+bool OpenStartupFile(EquationWindowState& window, std::string& equationLines, std::string& report);
 
 }  // namespace quorvantix

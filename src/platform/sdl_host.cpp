@@ -284,6 +284,9 @@ class SdlHost final : public Host {
   void HandleKeyUp(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
   void HandleWindowEvent(const SDL_WindowEvent& window);
+  // Ends the presses whose button is up although no release came: one made outside
+  // the window, which sends no events there while its mouse is not captured.
+  void ReleaseButtonsUpOutside();
   void MovePointer(int windowX, int windowY);
   // Whether a text event follows in the events still queued, before the next key press.
   bool TextFollows() const;
@@ -341,7 +344,8 @@ class SdlHost final : public Host {
 
   MouseReading mouse_;
   MouseButtons buttons_;
-  int wheelNotches_ = 0;  // turned since the last mouse read
+  bool pointerOutside_ = false;  // the pointer has left the window and not come back
+  int wheelNotches_ = 0;         // turned since the last mouse read
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
@@ -389,7 +393,8 @@ bool SdlHost::StartVideo() {
   // SDL would grab the pointer at every button press and release it after, each time
   // waiting for the X server twice: a burst of clicks then takes so long to work off
   // that a close request behind it waits seconds. The X server's own grab during a
-  // press already keeps the release coming to the window.
+  // press keeps the release coming to the window, except once the pointer has left
+  // the window and come back: ReleaseButtonsUpOutside covers that.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "quorvantix: cannot open a window: " << SDL_GetError() << "\n";
@@ -499,7 +504,8 @@ void SdlHost::Poll(PollKind kind) {
   auto end = start;
   bool active = screen.changed || clockRead_;
   clockRead_ = false;
-  if (start - lastPump_ >= kPumpInterval) {
+  const bool pumped = start - lastPump_ >= kPumpInterval;
+  if (pumped) {
     SDL_PumpEvents();
     lastPump_ = start;
   }
@@ -507,6 +513,7 @@ void SdlHost::Poll(PollKind kind) {
   // the input queued before them (each button event waits for a poll of its own).
   if (quitRequested_) EndProgram();
   if (HandleEvents(kind, start)) active = true;
+  if (pumped && pointerOutside_) ReleaseButtonsUpOutside();
   // A loop that marks its whole pictures has its frames shown at those marks; here
   // its screen may be half erased.
   if (!frameShown_) PresentIfDue(start);
@@ -686,8 +693,21 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: presentNeeded_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.FocusLost(); break;
+    case SDL_WINDOWEVENT_LEAVE: pointerOutside_ = true; break;
+    case SDL_WINDOWEVENT_ENTER:
+      // A release made outside is not reported when the pointer comes back either.
+      ReleaseButtonsUpOutside();
+      pointerOutside_ = false;
+      break;
     default: break;
   }
+}
+
+void SdlHost::ReleaseButtonsUpOutside() {
+  if (!buttons_.left && !buttons_.right) return;
+  const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
+  if (buttons_.left && (held & SDL_BUTTON_LMASK) == 0) SetButton(buttons_, MouseButton::Left, false);
+  if (buttons_.right && (held & SDL_BUTTON_RMASK) == 0) SetButton(buttons_, MouseButton::Right, false);
 }
 
 void SdlHost::ToggleFullscreen() {

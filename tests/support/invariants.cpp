@@ -9,6 +9,7 @@
 #include "core/error_trap.h"
 #include "core/main_loop.h"
 #include "core/menu_commands.h"
+#include "desktop/desktop_file.h"
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
@@ -177,8 +178,20 @@ std::vector<std::string> BrokenInvariants() {
   return std::move(r).Lines();
 }
 
+std::vector<std::string> BrokenSaveRoundTrip() {
+  const DesktopFile saved = CaptureDesktop(equationWindow, language.equationLines);
+  DesktopFile read;
+  std::string message;
+  if (!ParseDesktopFile(FormatDesktopFile(saved), read, message)) {
+    return {"the desktop saves as a file that does not open: " + message};
+  }
+  if (!(read == saved)) return {"the desktop saves as a file that opens as another desktop"};
+  return {};
+}
+
 std::vector<std::string> BrokenMainLoopInvariants() {
   std::vector<std::string> lines = BrokenInvariants();
+  for (std::string& line : BrokenSaveRoundTrip()) lines.push_back(std::move(line));
   Report r;
   r.Check(mouseDriver.hideCount == 0, "pointer shown in the main loop (hide count 0)", mouseDriver.hideCount);
   r.Check(evaluator.evaluating == 0, "no evaluation under way in the main loop");

@@ -81,8 +81,7 @@ Pattern DrawPattern(int m) {
   }
   // The ball rolls down the far side of the throw.
   const double t = 0.78;
-  DrawBallFace(std::round(originX + t * span), std::round(originY - 4 * height * t * (1 - t)),
-               m == 16 ? 3 : 10, 2.3);
+  DrawBallFace(std::round(originX + t * span), std::round(originY - 4 * height * t * (1 - t)), m == 16 ? 3 : 10, 2.3);
 
   Pattern pattern{m, std::vector<std::uint8_t>(static_cast<std::size_t>(m * m))};
   for (int y = 0; y < m; ++y) {
@@ -124,7 +123,8 @@ std::string EncodeIcon(const Pattern& pattern, int factor) {
   for (int y = 0; y < size; ++y) {
     rows.push_back(0);  // no filter
     for (int x = 0; x < size; ++x) {
-      rows.push_back(static_cast<char>(pattern.pixels[static_cast<std::size_t>(y / factor * pattern.size + x / factor)]));
+      rows.push_back(
+          static_cast<char>(pattern.pixels[static_cast<std::size_t>(y / factor * pattern.size + x / factor)]));
     }
   }
   std::vector<Bytef> compressed(compressBound(static_cast<uLong>(rows.size())));

@@ -52,8 +52,10 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --build --preset default --target icons install_data
 	cmake --install build --prefix "$(PREFIX)"
-	@# What this install put down, kept apart from the list each CPack run rewrites.
+	@# What this install put down, kept apart from the list each CPack run rewrites;
+	@# both stay the build folder owner's after `sudo make install`.
 	@cp build/install_manifest.txt build/installed-files.txt
+	@chown --reference=build build/install_manifest.txt build/installed-files.txt 2>/dev/null || true
 	@if [ -z "$(DESTDIR)" ]; then \
 	  ! command -v update-mime-database >/dev/null || update-mime-database "$(PREFIX)/share/mime"; \
 	  ! command -v update-desktop-database >/dev/null || update-desktop-database -q "$(PREFIX)/share/applications"; \

@@ -37,16 +37,25 @@ foreach(size ${ICON_SIZES})
 endforeach()
 # The manual page names the folders of the install: made when installing, for the
 # prefix given then (/usr for the package, /usr/local or PREFIX for make install).
+# It is made in a temporary folder, so that an install as root leaves no file of
+# root's in the build folder.
 install(
   CODE "
   set(PROJECT_VERSION ${PROJECT_VERSION})
   set(QUORVANTIX_RELEASE_DATE ${QUORVANTIX_RELEASE_DATE})
   set(QUORVANTIX_FULL_DOCDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\")
   set(QUORVANTIX_FULL_EXAMPLES_DIR \"\${QUORVANTIX_FULL_DOCDIR}/examples\")
-  configure_file(${DATA_DIR}/quorvantix.1.in ${INSTALL_DATA_DIR}/man/quorvantix.1 @ONLY)
-  execute_process(COMMAND gzip -9nf ${INSTALL_DATA_DIR}/man/quorvantix.1 COMMAND_ERROR_IS_FATAL ANY)
+  set(temporary /tmp)
+  if(DEFINED ENV{TMPDIR})
+    set(temporary \"\$ENV{TMPDIR}\")
+  endif()
+  string(RANDOM LENGTH 12 tag)
+  set(man \"\${temporary}/quorvantix-man-\${tag}\")
+  configure_file(${DATA_DIR}/quorvantix.1.in \"\${man}/quorvantix.1\" @ONLY)
+  execute_process(COMMAND gzip -9n \"\${man}/quorvantix.1\" COMMAND_ERROR_IS_FATAL ANY)
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\" TYPE FILE
-       FILES ${INSTALL_DATA_DIR}/man/quorvantix.1.gz)")
+       FILES \"\${man}/quorvantix.1.gz\")
+  file(REMOVE_RECURSE \"\${man}\")")
 file(GLOB INSTALLED_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.qvx)
 install(FILES ${INSTALLED_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${DATA_DIR}/copyright

@@ -38,9 +38,17 @@ files=(bin/quorvantix "share/applications/$ID.desktop" "share/mime/packages/$ID.
 for size in 16 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/$ID.png"); done
 for example in "$(dirname "$0")"/../../examples/*.qvx; do files+=("share/doc/quorvantix/examples/$(basename "$example")"); done
 for file in "${files[@]}"; do [ -f "$ROOT/usr/$file" ] || e2e_fail "the package lacks /usr/$file"; done
+icon() { echo "$ROOT/usr/share/icons/hicolor/$1x$1/apps/$ID.png"; }
 for size in 16 32 48 64 128 256; do
-  [ "$(e2e_convert "$ROOT/usr/share/icons/hicolor/${size}x$size/apps/$ID.png" -format '%w %h' info:)" = "$size $size" ] ||
-    e2e_fail "the ${size}x$size icon has another size"
+  [ "$(e2e_convert "$(icon "$size")" -format '%w %h' info:)" = "$size $size" ] || e2e_fail "the ${size}x$size icon has another size"
+done
+# Crisp: each size is a whole multiple of the 16 or the 64 pixel pattern, with no
+# blended pixel, so sampling one pixel of each block gives the pattern back.
+for pair in "32 16" "48 16" "128 64" "256 64"; do
+  set -- $pair
+  e2e_convert "$(icon "$1")" -sample "$2x$2" "$E2E_WORK/sampled.png"
+  [ "$(e2e_compare -metric AE "$E2E_WORK/sampled.png" "$(icon "$2")" null: 2>&1)" = 0 ] ||
+    e2e_fail "the $1 px icon is not the $2 px pattern scaled by a whole factor"
 done
 
 desktop-file-validate "$ROOT/usr/share/applications/$ID.desktop" >"$E2E_WORK/desktop.log" 2>&1 ||

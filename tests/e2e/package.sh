@@ -61,7 +61,10 @@ appstreamcli validate --no-net "$ROOT/usr/share/metainfo/$ID.metainfo.xml" >"$E2
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ROOT/usr/share/man/man1/quorvantix.1.gz" >"$E2E_WORK/man.txt" \
   2>"$E2E_WORK/man.log" || e2e_fail "man -l failed: $(cat "$E2E_WORK/man.log")"
 [ ! -s "$E2E_WORK/man.log" ] || e2e_fail "man -l warns: $(cat "$E2E_WORK/man.log")"
-for named in --version --steps-per-second F2 F3 F4 QUORVANTIX_LOG_INPUT SDL_RENDER_DRIVER QUORVANTIX_NO_MOUSE \
+# Every option --help lists, the keys that keep work, the environment, the examples.
+options=$("$ROOT/usr/bin/quorvantix" --help | grep -Eo -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u)
+[ -n "$options" ] || e2e_fail "--help lists no options"
+for named in $options F2 F3 F4 QUORVANTIX_LOG_INPUT SDL_RENDER_DRIVER QUORVANTIX_NO_MOUSE \
   /usr/share/doc/quorvantix/examples; do
   grep -q -- "$named" "$E2E_WORK/man.txt" || e2e_fail "the manual page does not name $named"
 done

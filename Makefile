@@ -52,10 +52,10 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --build --preset default --target icons install_data
 	cmake --install build --prefix "$(PREFIX)"
-	@# What this install put down, kept apart from the list each CPack run rewrites;
-	@# both stay the build folder owner's after `sudo make install`.
+	@# What this install put down, kept apart from the list each CPack run rewrites.
 	@cp build/install_manifest.txt build/installed-files.txt
-	@chown --reference=build build/install_manifest.txt build/installed-files.txt 2>/dev/null || true
+	@# After `sudo make install` the build folder stays its owner's.
+	@chown -R --reference=build build 2>/dev/null || true
 	@if [ -z "$(DESTDIR)" ]; then \
 	  ! command -v update-mime-database >/dev/null || update-mime-database "$(PREFIX)/share/mime"; \
 	  ! command -v update-desktop-database >/dev/null || update-desktop-database -q "$(PREFIX)/share/applications"; \

@@ -1,8 +1,8 @@
 // Quorvantix: reads the command line, installs the SDL host and starts the program,
 // opening the desktop file the command line names.
 // Exit status 0 when the program ends (File → Exit, the window's close button,
-// SIGINT, SIGTERM or SIGHUP) or after --help, 1 when there is no display to open the
-// window on, 2 for a mistake on the command line.
+// SIGINT, SIGTERM or SIGHUP) or after --help or --version, 1 when there is no display to
+// open the window on, 2 for a mistake on the command line.
 #include <signal.h>
 
 #include <cstdlib>
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   const quorvantix::CommandLine commandLine = quorvantix::ParseCommandLine(arguments);
   switch (commandLine.action) {
     case quorvantix::CommandLine::Action::ShowHelp: std::cout << quorvantix::CommandLineHelp(); return 0;
+    case quorvantix::CommandLine::Action::ShowVersion: std::cout << quorvantix::CommandLineVersion(); return 0;
     case quorvantix::CommandLine::Action::Fail:
       std::cerr << "quorvantix: " << commandLine.error << "\nTry 'quorvantix --help' for more information.\n";
       return 2;

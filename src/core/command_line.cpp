@@ -50,6 +50,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.action = CommandLine::Action::ShowHelp;
       return result;
     }
+    if (argument == "--version") {
+      result.action = CommandLine::Action::ShowVersion;
+      return result;
+    }
     if (argument == kStepsOption || argument.starts_with(std::string(kStepsOption) + "=")) {
       std::string_view value;
       if (argument.size() > kStepsOption.size()) {
@@ -81,9 +85,12 @@ std::string CommandLineHelp() {
          "  --steps-per-second N  animate plots at most N steps a second, 1 to 1000\n"
          "                        (default 40); 0 plots as fast as the machine allows\n"
          "  -h, --help            show this help and exit\n"
+         "      --version         show the version and exit\n"
          "\n"
          "Exit status: 0 when the program ends normally (also by SIGINT, SIGTERM or\n"
          "SIGHUP), 1 when it cannot open its window, 2 for a mistake on the command line.\n";
 }
+
+std::string CommandLineVersion() { return "quorvantix " QUORVANTIX_VERSION "\n"; }
 
 }  // namespace quorvantix

@@ -11,7 +11,7 @@
 namespace quorvantix {
 
 struct CommandLine {
-  enum class Action { Run, ShowHelp, Fail };
+  enum class Action { Run, ShowHelp, ShowVersion, Fail };
   Action action = Action::Run;
   int stepsPerSecond = kDefaultStepsPerSecond;  // the plot's pace; 0 is no limit
   std::string desktopFile;                      // opened after the set-up screen; "" for none
@@ -25,5 +25,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // What --help prints.
 std::string CommandLineHelp();
+
+// What --version prints: "quorvantix VERSION" and a line break.
+std::string CommandLineVersion();
 
 }  // namespace quorvantix

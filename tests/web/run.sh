@@ -33,7 +33,8 @@ fail() {
 for tool in node npm python3; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
 done
-for file in index.html quorvantix.js quorvantix.wasm; do
+page_files=(index.html quorvantix.js quorvantix.wasm favicon.png icon-192.png icon-512.png)
+for file in "${page_files[@]}"; do
   [ -f "$build/$file" ] || fail "$build/$file is missing: build the page first (make web)"
 done
 
@@ -46,9 +47,9 @@ if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" || [ ! -d "$m
   (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || fail "npm ci failed"
 fi
 
-# The page's three files only, served from a folder of their own.
+# The page's files only (the program and its icons), served from a folder of their own.
 mkdir "$work/site"
-cp "$build/index.html" "$build/quorvantix.js" "$build/quorvantix.wasm" "$work/site/"
+for file in "${page_files[@]}"; do cp "$build/$file" "$work/site/"; done
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
@@ -59,6 +60,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$port" ] || fail "the web server gave no port"
+
+# The icons the page and its manifest name, served as square PNGs of their sizes.
+python3 - "http://127.0.0.1:$port/" <<'PY' || fail "the page's icons are not served as they should be"
+import re, struct, sys, urllib.request
+page = urllib.request.urlopen(sys.argv[1]).read().decode()
+assert re.search(r'<link rel="icon"[^>]* href="favicon.png"', page), "index.html links no favicon.png"
+for name, size in (("favicon.png", 32), ("icon-192.png", 192), ("icon-512.png", 512)):
+    png = urllib.request.urlopen(sys.argv[1] + name).read()
+    assert png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (size, size), name
+PY
 
 size=$(cat "$work/site/"* | gzip -9 | wc -c)
 echo "page size: $((size / 1024)) KiB gzipped ($(cat "$work/site/"* | wc -c) bytes as served)"

@@ -179,9 +179,10 @@ TEST_F(ManualViewerTest, KeptPageIsClampedToTheManual) {
     std::int16_t kept;
     int expectedTop;
   };
-  const int last = SoftwareLastTop();
+  const auto last = static_cast<std::int16_t>(SoftwareLastTop());
+  const auto pastLast = static_cast<std::int16_t>(last + 1);
   for (const Case& c :
-       {Case{500, last + 1}, Case{last + 1, last + 1}, Case{last, last}, Case{-5, 0}, Case{-32768, 0}}) {
+       {Case{500, pastLast}, Case{pastLast, pastLast}, Case{last, last}, Case{-5, 0}, Case{-32768, 0}}) {
     SCOPED_TRACE(c.kept);
     host = HeadlessHost{};
     SetUp();

@@ -73,6 +73,15 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
   return -1;
 }
 
+// Makes the rename of a file into the folder reach the disk with the folder's entry.
+void SyncFolderOf(const std::string& path) {
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+
 }  // namespace
 
 FileResult SaveFileAtomically(const std::string& path, std::string_view bytes, Replace replace) {
@@ -100,6 +109,48 @@ FileResult SaveFileAtomically(const std::string& path, std::string_view bytes, R
     ::fsync(folder);
     ::close(folder);
   }
+  return FileResult{};
+}
+
+FileResult BeginPiecewiseFile(PiecewiseFile& file, const std::string& path) {
+  EndPiecewiseFile(file, Keep::No);
+  if (path.empty()) return FileResult{FileStatus::Failed, "no file name"};
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0) return FileResult{FileStatus::Exists, ""};
+  file.descriptor = CreateTemporaryBeside(path, file.temporary);
+  if (file.descriptor < 0) return Failure(errno, Access::Save);
+  file.path = path;
+  return FileResult{};
+}
+
+FileResult AppendPiecewiseFile(PiecewiseFile& file, std::string_view bytes) {
+  if (file.descriptor < 0) return FileResult{FileStatus::Failed, "the file is not open"};
+  if (WriteAll(file.descriptor, bytes)) return FileResult{};
+  const int error = errno;
+  EndPiecewiseFile(file, Keep::No);
+  return Failure(error, Access::Save);
+}
+
+FileResult EndPiecewiseFile(PiecewiseFile& file, Keep keep) {
+  if (file.descriptor < 0) return FileResult{};
+  const int descriptor = file.descriptor;
+  file.descriptor = -1;
+  bool written = keep == Keep::Yes && ::fsync(descriptor) == 0;
+  int error = errno;
+  if (::close(descriptor) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (keep == Keep::No) {
+    ::unlink(file.temporary.c_str());
+    return FileResult{};
+  }
+  if (!written || ::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+    if (written) error = errno;
+    ::unlink(file.temporary.c_str());
+    return Failure(error, Access::Save);
+  }
+  SyncFolderOf(file.path);
   return FileResult{};
 }
 

@@ -248,6 +248,29 @@ class SdlHost final : public Host {
     return ReadWholeFile(name, bytes, maxBytes);
   }
   FileResult SavePicture(const Screen& shown, std::string& name) override { return SavePictureFile(shown, name); }
+  FileResult BeginStream(int stream, const std::string& name) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+    return BeginPiecewiseFile(streams_[static_cast<std::size_t>(stream)], name);
+  }
+  FileResult AppendStream(int stream, std::string_view bytes) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+    return AppendPiecewiseFile(streams_[static_cast<std::size_t>(stream)], bytes);
+  }
+  FileResult EndStream(int stream, Keep keep) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{};
+    return EndPiecewiseFile(streams_[static_cast<std::size_t>(stream)], keep);
+  }
+  std::tm LocalTime() override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+  }
+  void SetTitle(const std::string& title) override {
+    if (title == title_ || window_ == nullptr) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+  }
   void Sleep(double seconds) override;
   void ShowFrame() override;
 
@@ -306,6 +329,9 @@ class SdlHost final : public Host {
   double ToneWaitSeconds() const;
 
   SDL_Window* window_ = nullptr;
+  std::string title_ = "Quorvantix";
+  // Files written piece by piece; an unfinished one is dropped when the host closes.
+  std::array<PiecewiseFile, kStreamCount> streams_{};
   // Either a renderer with a 640 x 350 texture that it scales, or (where OpenGL
   // would be drawn by the processor) the window's own surface, into which the
   // changed rows are scaled here: far less work than the GL driver's.
@@ -354,6 +380,7 @@ SdlHost::~SdlHost() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  for (PiecewiseFile& file : streams_) EndPiecewiseFile(file, Keep::No);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_Quit();
 }

@@ -27,7 +27,8 @@ inline constexpr std::int16_t kEditorRecord = 6;
 
 // The window's title while the editor is open (and its plots run): the keys that
 // keep work; on the desktop, the program's name.
-inline constexpr const char* kEditorTitle = "Quorvantix \u2014 F2 save \u00b7 F3 open \u00b7 F4 picture \u00b7 F5 record";
+inline constexpr const char* kEditorTitle =
+    "Quorvantix \u2014 F2 save \u00b7 F3 open \u00b7 F4 picture \u00b7 F5 record";
 inline constexpr const char* kProgramTitle = "Quorvantix";
 
 // Lets the user edit text in the window until Tab or a click plots (result 0), F5

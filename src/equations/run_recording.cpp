@@ -2,6 +2,7 @@
 // to the GIF writer, and the two streams the host writes them to.
 #include "equations/run_recording.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -178,7 +179,7 @@ void RecordRunStep() {
     if (!r.open) return;
   }
   const double seconds = RunSeconds(r, r.steps);
-  if (r.steps >= kMaxRecordedSteps || seconds > kMaxRecordedSeconds) {
+  if (r.steps >= kMaxRecordedSteps || seconds >= kMaxRecordedSeconds) {
     r.cut = r.steps >= kMaxRecordedSteps ? RecordingCut::Steps : RecordingCut::Time;
     CloseFiles(r, seconds);
     return;
@@ -201,8 +202,10 @@ void FinishRunRecording() {
     return;
   }
   if (r.open) {
-    // The end shows after the last step's time; an unpaced run's ends one step on.
-    const double end = r.stepsPerSecond > 0 ? RunSeconds(r, r.steps) : r.stepSeconds + StepLength(r);
+    // The last step is held for a step's time, as every step before it, and the end
+    // of the run shows after that.
+    const double stepEnd = r.stepSeconds + StepLength(r);
+    const double end = r.stepsPerSecond > 0 ? std::max(RunSeconds(r, r.steps), stepEnd) : stepEnd;
     PutFrame(r, TakeScreen(r.track, screen, end));
     if (r.open) CloseFiles(r, end + StepLength(r));
   }
@@ -222,7 +225,7 @@ void AbandonRunRecording() {
 std::string RecordingReport(const std::string& name, long frames, long hundredths, long rows, RecordingCut cut) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%ld.%02ld s", hundredths / 100, hundredths % 100);
-  const std::string cutText = cut == RecordingCut::Steps ? ", cut at 24000 steps"
+  const std::string cutText = cut == RecordingCut::Steps  ? ", cut at 24000 steps"
                               : cut == RecordingCut::Time ? ", cut at 10 minutes"
                                                           : "";
   const std::string full = "Recorded " + name + ".gif (" + std::to_string(frames) + " frames, " + seconds +

@@ -11,7 +11,8 @@
 
 namespace quorvantix {
 
-// A recording ends at whichever comes first; the run itself goes on.
+// A recording ends at whichever comes first (a step at 10 minutes is past the
+// bound); the run itself goes on.
 inline constexpr long kMaxRecordedSteps = 24000;
 inline constexpr double kMaxRecordedSeconds = 600.0;
 // The pace an unpaced run is recorded at.
@@ -24,19 +25,19 @@ inline constexpr int kTableStream = 1;
 enum class RecordingCut { None, Steps, Time };
 
 struct RunRecordingState {
-  bool requested = false;  // F5 asked for the next run to be recorded
-  bool open = false;       // the files are being written
-  bool made = false;       // a recording was started for this run; reported at its end
-  std::string name;        // quorvantix-YYYYMMDD-HHMMSS (UTF-8), without an extension
-  int stepsPerSecond = 0;  // the run's pace, 0 for none
+  bool requested = false;   // F5 asked for the next run to be recorded
+  bool open = false;        // the files are being written
+  bool made = false;        // a recording was started for this run; reported at its end
+  std::string name;         // quorvantix-YYYYMMDD-HHMMSS (UTF-8), without an extension
+  int stepsPerSecond = 0;   // the run's pace, 0 for none
   double startSeconds = 0;  // host clock at the first step
   double stepSeconds = 0;   // the run's time at the latest step
   long steps = 0;           // steps recorded: table rows
   long frames = 0;          // frames written
   long hundredths = 0;      // the frames' delays added up
   RecordingCut cut = RecordingCut::None;
-  std::string failure;                 // why the recording could not be saved; "" when it could
-  std::vector<int> columns;            // the table's variable slots after step and T
+  std::string failure;       // why the recording could not be saved; "" when it could
+  std::vector<int> columns;  // the table's variable slots after step and T
   FrameTrack track;
   GifWriter gif;
 };

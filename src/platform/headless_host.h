@@ -92,8 +92,8 @@ class HeadlessHost : public Host {
   void SetStreamRoom(std::size_t bytes) { streamRoom_ = bytes; }
   // Whether a stream is being written (begun and not ended).
   bool StreamOpen(int stream) const;
-  // The window's title as last set ("Quorvantix" at first).
-  const std::string& Title() const { return title_; }
+  // Every title the program has set, in order.
+  const std::vector<std::string>& Titles() const { return titles_; }
 
   // Host
   std::string ReadKey() override;
@@ -113,7 +113,7 @@ class HeadlessHost : public Host {
   FileResult AppendStream(int stream, std::string_view bytes) override;
   FileResult EndStream(int stream, Keep keep) override;
   std::tm LocalTime() override;
-  void SetTitle(const std::string& title) override { title_ = title; }
+  void SetTitle(const std::string& title) override { titles_.push_back(title); }
   void Sleep(double seconds) override;
   void ShowFrame() override;
 
@@ -167,7 +167,7 @@ class HeadlessHost : public Host {
   std::tm date_{};
   std::array<Stream, kStreamCount> streams_{};
   std::size_t streamRoom_ = static_cast<std::size_t>(-1);
-  std::string title_ = "Quorvantix";
+  std::vector<std::string> titles_;
 };
 
 // Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest

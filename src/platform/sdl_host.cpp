@@ -148,6 +148,37 @@ bool OpenGlDrawnBySoftware(SDL_Window* window) {
          XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error) == 0;
 }
 
+// Names an X11 window in UTF-8 (_NET_WM_NAME) and, for window managers that read
+// only the old property, in Latin-1 with a '-' for what it lacks. SDL converts
+// through the C library's locale, which this program leaves at "C", where a title
+// beyond ASCII reaches neither property whole.
+void SetX11Title(SDL_Window* window, const std::string& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XChangeProperty(display, xwindow, name, utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  std::string latin1;
+  for (std::size_t i = 0; i < title.size();) {
+    const auto lead = static_cast<unsigned char>(title[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (length == 1) {
+      latin1 += static_cast<char>(lead);
+    } else if (length == 2 && lead <= 0xC3 && i + 1 < title.size()) {
+      latin1 += static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(title[i + 1]) & 0x3F));
+    } else {
+      latin1 += '-';
+    }
+    i += length;
+  }
+  XStoreName(display, xwindow, latin1.c_str());
+  XFlush(display);
+}
+
 // The Yes/No box in a process of its own: this program's binary started again with
 // the question as arguments, in a process group of its own. SDL's box blocks its
 // caller until it is answered, so the window keeps serving its events meanwhile, and
@@ -270,6 +301,7 @@ class SdlHost final : public Host {
     if (title == title_ || window_ == nullptr) return;
     title_ = title;
     SDL_SetWindowTitle(window_, title.c_str());
+    SetX11Title(window_, title);
   }
   void Sleep(double seconds) override;
   void ShowFrame() override;

@@ -105,8 +105,15 @@ std::optional<AnimationFrame> TakeScreen(FrameTrack& track, const Screen& shown,
   if (!track.waiting.empty() && std::memcmp(track.waiting.data(), pixels, shown.pixels.size()) == 0) return {};
   std::optional<AnimationFrame> frame;
   if (!track.waiting.empty()) {
-    const long hold = Hundredths(seconds) - track.givenHundredths;
-    if (hold >= kShortestHoldHundredths) frame = GiveOut(track, static_cast<int>(hold));
+    const long now = Hundredths(seconds);
+    const long hold = now - track.givenHundredths;
+    if (hold >= kShortestHoldHundredths) {
+      frame = GiveOut(track, static_cast<int>(hold));
+    } else if (track.givenHundredths + kShortestHoldHundredths - now <= kLeadHundredths) {
+      // A step that came quickly after a late one: held the shortest time, the
+      // animation a little ahead of the run until the next step takes it back.
+      frame = GiveOut(track, kShortestHoldHundredths);
+    }
   }
   track.waiting.assign(pixels, pixels + shown.pixels.size());
   return frame;

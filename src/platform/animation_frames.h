@@ -15,6 +15,8 @@ namespace quorvantix {
 
 // The shortest hold browsers honour: a frame held for less is shown for a tenth.
 inline constexpr int kShortestHoldHundredths = 2;
+// How far the frames given out may run ahead of the run's clock.
+inline constexpr int kLeadHundredths = 3;
 
 // A rectangle of the picture, in picture pixels.
 struct PictureArea {
@@ -40,9 +42,11 @@ struct FrameTrack {
 
 // The screen at `seconds` since the first one taken (which is at 0). A screen equal
 // to the waiting one only lengthens its hold. Another one completes the waiting
-// frame: it is given out when its hold reaches kShortestHoldHundredths, and
-// otherwise folded into this one, which then shows from where it would have begun.
-// Delays count whole hundredths of the run's clock, so that they add up to it.
+// frame: it is given out with its hold when that reaches kShortestHoldHundredths,
+// with that shortest hold while the frames stay within kLeadHundredths ahead of the
+// clock, and otherwise folded into this one, which then shows from where it would
+// have begun (a pace above 50 steps a second). Delays count whole hundredths of the
+// run's clock, so that they add up to it.
 std::optional<AnimationFrame> TakeScreen(FrameTrack& track, const Screen& shown, double seconds);
 
 // The waiting frame, held until `endSeconds` and at least kShortestHoldHundredths;

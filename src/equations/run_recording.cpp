@@ -224,16 +224,19 @@ void AbandonRunRecording() {
 
 std::string RecordingReport(const std::string& name, long frames, long hundredths, long rows, RecordingCut cut) {
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%ld.%02ld s", hundredths / 100, hundredths % 100);
+  const long tenths = (hundredths + 5) / 10;
+  std::snprintf(seconds, sizeof seconds, "%ld.%ld s", tenths / 10, tenths % 10);
   const std::string cutText = cut == RecordingCut::Steps  ? ", cut at 24000 steps"
                               : cut == RecordingCut::Time ? ", cut at 10 minutes"
                                                           : "";
   const std::string full = "Recorded " + name + ".gif (" + std::to_string(frames) + " frames, " + seconds +
                            ") and .csv (" + std::to_string(rows) + " rows)" + cutText;
   if (full.size() <= kReportColumns) return full;
-  const std::string compact = "Recorded " + name + ".gif/.csv: " + std::to_string(frames) + " frames, " + seconds +
-                              ", " + std::to_string(rows) + " rows" + (cut == RecordingCut::None ? "" : ", cut");
-  if (compact.size() <= kReportColumns) return compact;
+  const std::string shorter = "Recorded " + name + ".gif (" + std::to_string(frames) + " frames, " + seconds +
+                              "), .csv (" + std::to_string(rows) + " rows)" +
+                              (cut == RecordingCut::None ? "" : ", cut");
+  if (shorter.size() <= kReportColumns) return shorter;
+  // Long counts leave room only for the name and the cut.
   return "Recorded " + name + ".gif and .csv" + cutText;
 }
 

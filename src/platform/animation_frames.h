@@ -15,8 +15,8 @@ namespace quorvantix {
 
 // The shortest hold browsers honour: a frame held for less is shown for a tenth.
 inline constexpr int kShortestHoldHundredths = 2;
-// How far the frames given out may run ahead of the run's clock.
-inline constexpr int kLeadHundredths = 3;
+// How far the frames given out may run ahead of the run's clock: one shortest hold.
+inline constexpr int kLeadHundredths = 2;
 
 // A rectangle of the picture, in picture pixels.
 struct PictureArea {

@@ -260,5 +260,43 @@ TEST_F(RunRecordingTest, TheTitleNamesTheKeysInTheEditor) {
   EXPECT_EQ(titles.back(), "Quorvantix");
 }
 
+// The report fits the prompt line whatever the counts, and a cut recording says so.
+TEST(RecordingReportTest, ReportsFitOneLine) {
+  struct Case {
+    const char* name;
+    long frames, hundredths, rows;
+    RecordingCut cut;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"quorvantix-20261225-120000", 103, 258, 102, RecordingCut::None,
+       "Recorded quorvantix-20261225-120000.gif (103 frames, 2.6 s) and .csv (102 rows)"},
+      {"quorvantix-20261225-120000", 9999, 24998, 9998, RecordingCut::None,
+       "Recorded quorvantix-20261225-120000.gif (9999 frames, 250.0 s), .csv (9998 rows)"},
+      {"quorvantix-20261225-120000", 12001, 60002, 12000, RecordingCut::Time,
+       "Recorded quorvantix-20261225-120000.gif and .csv, cut at 10 minutes"},
+      {"quorvantix-20261225-120000-99", 24001, 60002, 24000, RecordingCut::Steps,
+       "Recorded quorvantix-20261225-120000-99.gif and .csv, cut at 24000 steps"},
+      {"quorvantix-20261225-120000", 7, 5, 3, RecordingCut::None,
+       "Recorded quorvantix-20261225-120000.gif (7 frames, 0.1 s) and .csv (3 rows)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    const std::string report = RecordingReport(c.name, c.frames, c.hundredths, c.rows, c.cut);
+    EXPECT_EQ(report, c.report);
+    EXPECT_LE(report.size(), 80u);
+  }
+}
+
+// Table lines are RFC 4180 records: comma separated, CR LF ended, numbers in the
+// program's shortest float text, a field with a comma or quote quoted.
+TEST(RecordingReportTest, TableLinesAreCsvRecords) {
+  EXPECT_EQ(TableHeader({"X", "Y3", "DRAW"}), "step,T,X,Y3,DRAW\r\n");
+  EXPECT_EQ(TableHeader({}), "step,T\r\n");
+  EXPECT_EQ(TableHeader({"A,B", "Q\""}), "step,T,\"A,B\",\"Q\"\"\"\r\n");
+  EXPECT_EQ(TableRow(0, {0.0f, 1.5f, -0.25f}), "0,0,1.5,-0.25\r\n");
+  EXPECT_EQ(TableRow(23999, {0.1f, 1e20f, 3.4028235e38f}), "23999,0.1,1e+20,3.4028235e+38\r\n");
+}
+
 }  // namespace
 }  // namespace quorvantix

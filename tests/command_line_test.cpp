@@ -68,6 +68,7 @@ TEST(CommandLineTest, HelpWinsOverEverythingAfterIt) {
   const std::string help = CommandLineHelp();
   EXPECT_NE(help.find("--steps-per-second N"), std::string::npos);
   EXPECT_NE(help.find("--help"), std::string::npos);
+  EXPECT_NE(help.find("F5 plots as Tab does and records the run"), std::string::npos);
 }
 
 TEST(CommandLineTest, MistakesAreRefusedWithAMessageThatNamesThem) {

@@ -60,8 +60,8 @@ BENCHMARK(EncodeFrame<Change::BallFace>)->Name("EncodeFrame/BallFace")->Unit(ben
 BENCHMARK(EncodeFrame<Change::WholeScreen>)->Name("EncodeFrame/WholeScreen")->Unit(benchmark::kMillisecond);
 
 // A whole run of an example recorded with F5 at the default pace on the headless
-// host's clock: the throwing example to its end, the 3-D example (which runs until
-// halted) for 20 s. The counters are the GIF's size and frames, the table's rows.
+// host's clock: the throwing example to its end (20 s), the 3-D example (which runs
+// until halted) for 25 s. The counters are the GIF's size and frames, the table's rows.
 template <void (*Load)()>
 void RecordedRun(benchmark::State& state) {
   for (auto _ : state) {

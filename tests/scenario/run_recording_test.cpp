@@ -246,6 +246,30 @@ TEST_F(RunRecordingTest, ARecordingThatCannotBeSavedIsReportedAndTheRunGoesOn) {
   }
 }
 
+// An error that ends the run (a root of a negative number at X = 6) ends the
+// recording with it: every step made is kept, the one that failed included, with
+// the X past the axis end that ended the run.
+TEST_F(RunRecordingTest, AnErrorThatEndsTheRunEndsTheRecording) {
+  OpenEditorWith("y=(5-x)^.5");
+  host.ExtendedKey(kScanF5).Wait(1);
+  RunProgram();
+  const Recording r = Read();
+  ASSERT_EQ(r.lines.size(), 8u);
+  EXPECT_EQ(Fields(r.lines[6])[3], "5");
+  EXPECT_EQ(Fields(r.lines.back())[3], "101");
+  EXPECT_EQ(TextRow(kFilePromptRow).rfind("Recorded " + r.name + ".gif", 0), 0u) << TextRow(kFilePromptRow);
+}
+
+// A text the parser refuses is never run: nothing is recorded, kept or reported.
+TEST_F(RunRecordingTest, ARefusedTextRecordsNothing) {
+  OpenEditorWith("y=x$");
+  host.ExtendedKey(kScanF5).Wait(1);
+  RunProgram();
+  EXPECT_TRUE(host.Files().empty());
+  EXPECT_FALSE(host.StreamOpen(kAnimationStream) || host.StreamOpen(kTableStream));
+  EXPECT_EQ(TextRow(kFilePromptRow).find("ecord"), std::string::npos) << TextRow(kFilePromptRow);
+}
+
 // The editor's title names the keys that keep work, also while its plots run; the
 // desktop's is the program's name.
 TEST_F(RunRecordingTest, TheTitleNamesTheKeysInTheEditor) {

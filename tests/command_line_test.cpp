@@ -78,7 +78,8 @@ TEST(CommandLineTest, HelpAndVersionWinOverEverythingAfterThem) {
   }
   EXPECT_EQ(Parse({"--", "--version"}).desktopFile, "--version");
   const std::string help = CommandLineHelp();
-  for (std::string_view named : {"--steps-per-second N", "--help", "--version"}) {
+  for (std::string_view named :
+       {"--steps-per-second N", "--help", "--version", "F5 plots as Tab does and records the run"}) {
     EXPECT_NE(help.find(named), std::string::npos) << named;
   }
   // "quorvantix 1.2.3": the name, one space, dotted numbers, one line.

@@ -245,5 +245,28 @@ TEST_F(FileAccessTest, ATildeNamesTheHomeFolder) {
   EXPECT_EQ(literal, "a~/b");
 }
 
+// A file saved piece by piece shows under its name only when it is complete; one
+// dropped or started over an existing name leaves the folder as it was.
+TEST_F(FileAccessTest, PiecewiseFilesAppearWholeOrNotAtAll) {
+  const std::string path = Path("run.gif");
+  PiecewiseFile file;
+  ASSERT_EQ(BeginPiecewiseFile(file, path).status, FileStatus::Done);
+  ASSERT_EQ(AppendPiecewiseFile(file, "GIF89a").status, FileStatus::Done);
+  ASSERT_EQ(AppendPiecewiseFile(file, std::string(70000, 'x')).status, FileStatus::Done);
+  EXPECT_FALSE(fs::exists(path));
+  for (const std::string& name : Names()) EXPECT_NE(name.find(".tmp-"), std::string::npos) << name;
+  ASSERT_EQ(EndPiecewiseFile(file, Keep::Yes).status, FileStatus::Done);
+  EXPECT_EQ(Content(path), "GIF89a" + std::string(70000, 'x'));
+
+  EXPECT_EQ(BeginPiecewiseFile(file, path).status, FileStatus::Exists);
+  EXPECT_EQ(AppendPiecewiseFile(file, "x").status, FileStatus::Failed);
+  ASSERT_EQ(BeginPiecewiseFile(file, Path("dropped.csv")).status, FileStatus::Done);
+  ASSERT_EQ(AppendPiecewiseFile(file, "step,T").status, FileStatus::Done);
+  EXPECT_EQ(EndPiecewiseFile(file, Keep::No).status, FileStatus::Done);
+  EXPECT_EQ(EndPiecewiseFile(file, Keep::Yes).status, FileStatus::Done);  // nothing left to end
+  EXPECT_EQ(BeginPiecewiseFile(file, Path("none/run.gif")).reason, "no such folder");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"run.gif"}));
+}
+
 }  // namespace
 }  // namespace quorvantix

@@ -87,6 +87,12 @@ std::string CommandLineHelp() {
          "  -h, --help            show this help and exit\n"
          "      --version         show the version and exit\n"
          "\n"
+         "Keys that keep work, in the equation editor (the window's title names them):\n"
+         "F2 saves the desktop, F3 opens a saved one, F4 saves a picture of the screen\n"
+         "(quorvantix-YYYYMMDD-HHMMSS.png), and F5 plots as Tab does and records the run:\n"
+         "an animated GIF of it and a CSV table of its values at each step, under one\n"
+         "name (quorvantix-YYYYMMDD-HHMMSS.gif and .csv) in the current directory.\n"
+         "\n"
          "Exit status: 0 when the program ends normally (also by SIGINT, SIGTERM or\n"
          "SIGHUP), 1 when it cannot open its window, 2 for a mistake on the command line.\n";
 }

@@ -14,6 +14,7 @@
 #include "desktop/file_commands.h"
 #include "desktop/model.h"
 #include "equations/language.h"
+#include "equations/run_recording.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -411,7 +412,10 @@ void ResizeWindow(EditorSession& s) {
 void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
                    std::int16_t& result) {
   EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0};
+  CurrentHost().SetTitle(kEditorTitle);
   OpenEditor(s);
+  // The screen now shows the end of a recorded run: its last frame.
+  FinishRunRecording();
   std::int16_t count = kEditorMenuCount;
   std::int16_t menu = 0, item = 0;
   // The editor reads the pointer into the shared state, as the desktop does.
@@ -421,6 +425,10 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
   for (;;) {
     if (s.pendingKeyText.size() == 1 && static_cast<unsigned char>(s.pendingKeyText[0]) == kTab) {
       result = kEditorPlot;
+      return;
+    }
+    if (s.pendingKeyText.size() == 2 && s.pendingKeyText[0] == '\0' && s.pendingKeyText[1] == kScanF5) {
+      result = kEditorRecord;
       return;
     }
     ReadPointer();

@@ -10,12 +10,15 @@
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
+#include "equations/run_recording.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
 #include "platform/pacing.h"
+#include "platform/scope_exit.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
 
@@ -129,6 +132,7 @@ bool PlotEquations() {
   StartClock();
   plotRun.animating = 0;
   EvaluatePass();
+  RecordRunStep();
 
   plotRun.animating = 1;
   plotRun.xStep = Variable(kSlotX) == graphO.xMinValue ? (graphO.xMaxValue - graphO.xMinValue) / 100.0f : 0.0f;
@@ -145,6 +149,7 @@ bool PlotEquations() {
     const double now = ReadRunClock();
     Variable(kSlotT) = static_cast<float>(now) - plotRun.timeOrigin;
     EvaluatePass();
+    RecordRunStep();
   }
   return true;
 }
@@ -211,6 +216,8 @@ void MoveCharacter(const LineStep& step, float draw) {
 void InstallPlotRun() { InstallEvaluatorHooks({PlotLineEnd, AssignTime}); }
 
 void RunPlot() {
+  // The editor names the keys that keep work in the title until the desktop is back.
+  const ScopeExit programTitle([] { CurrentHost().SetTitle(kProgramTitle); });
   for (;;) {
     MouseShowCursor();
     EditEquations(equationWindow.windowLeft, equationWindow.windowTop, equationWindow.windowRight,
@@ -221,6 +228,10 @@ void RunPlot() {
       RedrawDesktop();
       continue;
     }
+    if (plotRun.editorResult == kEditorRecord) {
+      plotRun.editorResult = kEditorPlot;
+      StartRunRecording(plotRun.stepsPerSecond);
+    }
     if (plotRun.editorResult != kEditorPlot) {
       MouseShowCursor();
       plotRun.editorResult = 0;
@@ -228,7 +239,17 @@ void RunPlot() {
       DrawMenuBar(desktop.currentGraph);
       return;
     }
-    if (PlotEquations()) MouseShowCursor();
+    // A recording ends with the run: an error that restarts the main loop keeps what
+    // was recorded, the end of the program drops it.
+    try {
+      if (PlotEquations()) MouseShowCursor();
+    } catch (const ProgramEnded&) {
+      AbandonRunRecording();
+      throw;
+    } catch (...) {
+      FinishRunRecording();
+      throw;
+    }
   }
 }
 

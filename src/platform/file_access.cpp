@@ -202,6 +202,15 @@ std::string Unreplaceable(const struct stat& status) {
   return "";
 }
 
+// Makes a new name in the folder reach the disk with the folder's entry.
+void SyncFolderOf(const std::string& path) {
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+
 }  // namespace
 
 std::string ExpandHomeFolder(const std::string& path) {
@@ -239,12 +248,7 @@ FileResult WriteFileReplacing(const std::string& path, std::string_view bytes) {
   if (!WriteAll(file.Descriptor(), bytes) || ::fsync(file.Descriptor()) != 0 || !file.Replace()) {
     return Failure(errno, Access::Save, target);
   }
-  // The new name itself reaches the disk with the folder's entry.
-  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  SyncFolderOf(target);
   return FileResult{};
 }
 
@@ -266,6 +270,74 @@ FileResult SaveFileAtomically(const std::string& path, std::string_view bytes, R
     if (!IsFolder(FolderOf(target))) return FileResult{FileStatus::Failed, "no such folder"};
   }
   return WriteFileReplacing(path, bytes);
+}
+
+FileResult BeginPiecewiseFile(PiecewiseFile& file, const std::string& path) {
+  EndPiecewiseFile(file, Keep::No);
+  if (path.empty()) return FileResult{FileStatus::Failed, "no file name"};
+  const std::string target = ExpandHomeFolder(path);
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0) return FileResult{FileStatus::Exists, ""};
+  if (!IsFolder(FolderOf(target))) return FileResult{FileStatus::Failed, "no such folder"};
+  RemoveStaleTemporaries(target);
+  // Unnamed where the file system allows, so that a recording cut short leaves nothing.
+  file.descriptor = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  file.temporary.clear();
+  if (file.descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      file.temporary = TemporaryName(target, ::getpid(), attempt);
+      file.descriptor = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (file.descriptor >= 0 || errno != EEXIST) break;
+    }
+  }
+  if (file.descriptor < 0) {
+    const int error = errno;
+    file.temporary.clear();
+    return Failure(error, Access::Save, target);
+  }
+  file.path = target;
+  return FileResult{};
+}
+
+FileResult AppendPiecewiseFile(PiecewiseFile& file, std::string_view bytes) {
+  if (file.descriptor < 0) return FileResult{FileStatus::Failed, "the file is not open"};
+  if (WriteAll(file.descriptor, bytes)) return FileResult{};
+  const int error = errno;
+  EndPiecewiseFile(file, Keep::No);
+  return Failure(error, Access::Save, file.path);
+}
+
+FileResult EndPiecewiseFile(PiecewiseFile& file, Keep keep) {
+  if (file.descriptor < 0) return FileResult{};
+  const int descriptor = std::exchange(file.descriptor, -1);
+  const std::string temporary = std::exchange(file.temporary, std::string());
+  bool done = keep == Keep::Yes && ::fsync(descriptor) == 0;
+  int error = errno;
+  bool linked = false;  // the unnamed file has taken the path's name
+  if (done && temporary.empty()) {
+    // An existing name is never replaced: the link fails instead.
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+             ::linkat(descriptor, "", AT_FDCWD, file.path.c_str(), AT_EMPTY_PATH) == 0;
+    done = linked;
+    error = errno;
+  }
+  if (::close(descriptor) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done && !temporary.empty()) {
+    done = ::rename(temporary.c_str(), file.path.c_str()) == 0;
+    error = errno;
+  }
+  if (!done) {
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (linked) ::unlink(file.path.c_str());
+  }
+  if (keep == Keep::No) return FileResult{};
+  if (!done) return Failure(error, Access::Save, file.path);
+  SyncFolderOf(file.path);
+  return FileResult{};
 }
 
 FileResult ReadWholeFile(const std::string& name, std::string& bytes, std::size_t maxBytes) {

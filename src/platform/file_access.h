@@ -32,6 +32,22 @@ FileResult WriteFileReplacing(const std::string& path, std::string_view bytes);
 // name in a missing folder, a device) fails at once, before anyone is asked to replace it.
 FileResult SaveFileAtomically(const std::string& path, std::string_view bytes, Replace replace);
 
+// A file saved piece by piece as SaveFileAtomically saves it whole: the pieces go to a
+// new temporary file beside the path, which takes the path's name at the end.
+struct PiecewiseFile {
+  int descriptor = -1;  // the temporary file, -1 when none is open
+  std::string path;
+  std::string temporary;
+};
+
+// Starts the file at path; Exists (nothing started) when path is there already.
+FileResult BeginPiecewiseFile(PiecewiseFile& file, const std::string& path);
+// Adds bytes to a started file; on failure the temporary file is removed.
+FileResult AppendPiecewiseFile(PiecewiseFile& file, std::string_view bytes);
+// Flushes the temporary file to the disk and renames it to the path (Keep::Yes), or
+// removes it (Keep::No). Does nothing for a file not started.
+FileResult EndPiecewiseFile(PiecewiseFile& file, Keep keep);
+
 // Reads the whole regular file at path; TooLarge, with bytes empty, when it is longer
 // than maxBytes.
 FileResult ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes);

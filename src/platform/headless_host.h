@@ -4,6 +4,8 @@
 // and files kept in memory.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -83,8 +85,15 @@ class HeadlessHost : public Host {
   const std::string* File(const std::string& name) const;
   const std::map<std::string, std::string>& Files() const { return files_; }
   void SetFileFailure(std::string reason) { fileFailure_ = std::move(reason); }
-  // The date pictures are named with; the time of day is the virtual clock's.
+  // The date pictures and recordings are named with; the time of day is the virtual clock's.
   void SetDate(int year, int month, int day);
+  // Bytes that streams may still write, all together, before an append fails as on
+  // a full disk; unlimited at first.
+  void SetStreamRoom(std::size_t bytes) { streamRoom_ = bytes; }
+  // Whether a stream is being written (begun and not ended).
+  bool StreamOpen(int stream) const;
+  // Every title the program has set, in order.
+  const std::vector<std::string>& Titles() const { return titles_; }
 
   // Host
   std::string ReadKey() override;
@@ -100,10 +109,21 @@ class HeadlessHost : public Host {
   FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
   FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
   FileResult SavePicture(const Screen& shown, std::string& name) override;
+  FileResult BeginStream(int stream, const std::string& name) override;
+  FileResult AppendStream(int stream, std::string_view bytes) override;
+  FileResult EndStream(int stream, Keep keep) override;
+  std::tm LocalTime() override;
+  void SetTitle(const std::string& title) override { titles_.push_back(title); }
   void Sleep(double seconds) override;
   void ShowFrame() override;
 
  private:
+  struct Stream {
+    bool open = false;
+    std::string name;
+    std::string bytes;
+  };
+
   enum class StepKind { Key, Move, Press, Release, Wheel, Wait };
   enum class Button { Left, Right };
   struct Step {
@@ -145,6 +165,9 @@ class HeadlessHost : public Host {
   std::map<std::string, std::string> files_;
   std::string fileFailure_;
   std::tm date_{};
+  std::array<Stream, kStreamCount> streams_{};
+  std::size_t streamRoom_ = static_cast<std::size_t>(-1);
+  std::vector<std::string> titles_;
 };
 
 // Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ struct FileResult {
 };
 
 enum class Replace { No, Yes };
+
+// Whether a file written piece by piece is kept under its name or dropped at its end.
+enum class Keep { No, Yes };
+
+// Files written piece by piece at once: a recording's animation and its table.
+inline constexpr int kStreamCount = 2;
 
 class Host {
  public:
@@ -74,6 +81,19 @@ class Host {
   // made from the local date and time (quorvantix-YYYYMMDD-HHMMSS.png), and sets
   // name to it.
   virtual FileResult SavePicture(const Screen& shown, std::string& name) = 0;
+  // A file written piece by piece, in slot 0..kStreamCount - 1. BeginStream starts it
+  // under `name` (Exists when a file of that name is there: nothing is started); the
+  // window's host writes a new file beside the name, as SaveBytes does. AppendStream
+  // adds bytes. EndStream with Keep::Yes puts the file in place under its name (the
+  // browser edition offers it as a download), with Keep::No drops it; a slot not
+  // begun ends at once. After a failed Begin or Append the slot is ended and dropped.
+  virtual FileResult BeginStream(int stream, const std::string& name) = 0;
+  virtual FileResult AppendStream(int stream, std::string_view bytes) = 0;
+  virtual FileResult EndStream(int stream, Keep keep) = 0;
+  // The local date and time now, for the names of new files.
+  virtual std::tm LocalTime() = 0;
+  // The window's title (UTF-8): its title bar, or the line under the page's picture.
+  virtual void SetTitle(const std::string& title) = 0;
   // Lets about `seconds` pass without using the processor, then returns. The window
   // stays alive meanwhile: events are taken and keys buffered, due frames shown.
   // The headless host advances its virtual clock by that much instead of waiting.

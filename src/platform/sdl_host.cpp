@@ -148,6 +148,37 @@ bool OpenGlDrawnBySoftware(SDL_Window* window) {
          XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error) == 0;
 }
 
+// Names an X11 window in UTF-8 (_NET_WM_NAME) and, for window managers that read
+// only the old property, in Latin-1 with a '-' for what it lacks. SDL converts
+// through the C library's locale, which this program leaves at "C", where a title
+// beyond ASCII reaches neither property whole.
+void SetX11Title(SDL_Window* window, const std::string& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XChangeProperty(display, xwindow, name, utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  std::string latin1;
+  for (std::size_t i = 0; i < title.size();) {
+    const auto lead = static_cast<unsigned char>(title[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (length == 1) {
+      latin1 += static_cast<char>(lead);
+    } else if (length == 2 && lead <= 0xC3 && i + 1 < title.size()) {
+      latin1 += static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(title[i + 1]) & 0x3F));
+    } else {
+      latin1 += '-';
+    }
+    i += length;
+  }
+  XStoreName(display, xwindow, latin1.c_str());
+  XFlush(display);
+}
+
 // The Yes/No box in a process of its own: this program's binary started again with
 // the question as arguments, in a process group of its own. SDL's box blocks its
 // caller until it is answered, so the window keeps serving its events meanwhile, and
@@ -248,6 +279,30 @@ class SdlHost final : public Host {
     return ReadWholeFile(name, bytes, maxBytes);
   }
   FileResult SavePicture(const Screen& shown, std::string& name) override { return SavePictureFile(shown, name); }
+  FileResult BeginStream(int stream, const std::string& name) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+    return BeginPiecewiseFile(streams_[static_cast<std::size_t>(stream)], name);
+  }
+  FileResult AppendStream(int stream, std::string_view bytes) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+    return AppendPiecewiseFile(streams_[static_cast<std::size_t>(stream)], bytes);
+  }
+  FileResult EndStream(int stream, Keep keep) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{};
+    return EndPiecewiseFile(streams_[static_cast<std::size_t>(stream)], keep);
+  }
+  std::tm LocalTime() override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+  }
+  void SetTitle(const std::string& title) override {
+    if (title == title_ || window_ == nullptr) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+    SetX11Title(window_, title);
+  }
   void Sleep(double seconds) override;
   void ShowFrame() override;
 
@@ -309,6 +364,9 @@ class SdlHost final : public Host {
   double ToneWaitSeconds() const;
 
   SDL_Window* window_ = nullptr;
+  std::string title_ = "Quorvantix";
+  // Files written piece by piece; an unfinished one is dropped when the host closes.
+  std::array<PiecewiseFile, kStreamCount> streams_{};
   // Either a renderer with a 640 x 350 texture that it scales, or (where OpenGL
   // would be drawn by the processor) the window's own surface, into which the
   // changed rows are scaled here: far less work than the GL driver's.
@@ -358,6 +416,7 @@ SdlHost::~SdlHost() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  for (PiecewiseFile& file : streams_) EndPiecewiseFile(file, Keep::No);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_Quit();
 }

@@ -52,6 +52,7 @@ int qvx_pick_file(double maxBytes);
 int qvx_picked_name_size();
 void qvx_take_picked_file(void* bytes, char* name, int nameSize);
 int qvx_save_picture(const char* name, const void* rgba, int width, int height);
+void qvx_set_title(const char* title);
 }
 
 namespace quorvantix {
@@ -209,6 +210,11 @@ class WebHost final : public Host {
   FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
   FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
   FileResult SavePicture(const Screen& shown, std::string& name) override;
+  FileResult BeginStream(int stream, const std::string& name) override;
+  FileResult AppendStream(int stream, std::string_view bytes) override;
+  FileResult EndStream(int stream, Keep keep) override;
+  std::tm LocalTime() override;
+  void SetTitle(const std::string& title) override;
   void Sleep(double seconds) override;
   void ShowFrame() override;
 
@@ -233,6 +239,15 @@ class WebHost final : public Host {
   void ApplyPointerVisibility();
   // Seconds until the previous tone no longer holds the speaker (0 when it does not).
   double ToneWaitSeconds() const;
+
+  // Files written piece by piece collect here until they are offered as downloads.
+  struct Stream {
+    bool open = false;
+    std::string name;
+    std::string bytes;
+  };
+  std::array<Stream, kStreamCount> streams_{};
+  std::string title_;
 
   bool hasMouse_ = true;
   PictureRect picture_;
@@ -576,6 +591,48 @@ FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {
     name = made;
   }
   return result;
+}
+
+// The browser keeps downloads where it will: a stream's bytes wait in memory and are
+// offered whole at its end.
+FileResult WebHost::BeginStream(int stream, const std::string& name) {
+  if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+  streams_[static_cast<std::size_t>(stream)] = Stream{true, DownloadName(name), {}};
+  return {};
+}
+
+FileResult WebHost::AppendStream(int stream, std::string_view bytes) {
+  if (stream < 0 || stream >= kStreamCount || !streams_[static_cast<std::size_t>(stream)].open) {
+    return FileResult{FileStatus::Failed, "the file is not open"};
+  }
+  streams_[static_cast<std::size_t>(stream)].bytes.append(bytes);
+  return {};
+}
+
+FileResult WebHost::EndStream(int stream, Keep keep) {
+  if (stream < 0 || stream >= kStreamCount) return {};
+  Stream& s = streams_[static_cast<std::size_t>(stream)];
+  if (s.open && keep == Keep::Yes) {
+    const char* type = s.name.ends_with(".gif")   ? "image/gif"
+                       : s.name.ends_with(".csv") ? "text/csv"
+                                                  : "application/octet-stream";
+    qvx_download(s.name.c_str(), s.bytes.data(), static_cast<int>(s.bytes.size()), type);
+  }
+  s = Stream{};
+  return {};
+}
+
+std::tm WebHost::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void WebHost::SetTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  qvx_set_title(title.c_str());
 }
 
 }  // namespace

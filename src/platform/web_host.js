@@ -157,7 +157,9 @@ mergeInto(LibraryManager.library, {
 
   // The page's size: CSS pixels in out[0], out[1]; device pixels in out[2], out[3].
   qvx_viewport: function(out) {
-    var width = window.innerWidth, height = window.innerHeight;
+    // The line under the picture keeps its height out of the picture's room.
+    var line = document.getElementById('keys');
+    var width = window.innerWidth, height = Math.max(1, window.innerHeight - (line ? line.offsetHeight : 0));
     var ratio = window.devicePixelRatio || 1;
     HEAP32[out >> 2] = width;
     HEAP32[(out >> 2) + 1] = height;
@@ -174,6 +176,12 @@ mergeInto(LibraryManager.library, {
     style.top = (y / ratio) + 'px';
     style.width = (width / ratio) + 'px';
     style.height = (height / ratio) + 'px';
+    var line = document.getElementById('keys');
+    if (line) {
+      line.style.left = style.left;
+      line.style.top = ((y + height) / ratio) + 'px';
+      line.style.width = style.width;
+    }
   },
 
   // Shows 640 x 350 RGBA texels from the program's memory.
@@ -378,6 +386,14 @@ mergeInto(LibraryManager.library, {
         wakeUp(0);
       }
     });
+  },
+
+  // The window's title: the page's, and the line under the picture.
+  qvx_set_title: function(title) {
+    var text = UTF8ToString(title);
+    document.title = text;
+    var line = document.getElementById('keys');
+    if (line) line.textContent = text;
   },
 
   // The program has ended: the page says so and offers to start it again.

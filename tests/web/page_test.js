@@ -3,7 +3,8 @@
 // real screenshots of the page at the centres of logical pixels, as the window's
 // end-to-end tests do: the set-up screen, a key to the desktop, Esc and Tab plotting
 // Y=X at its pace (then with a tone at each step), an error and the restart after it,
-// F2's download of the desktop and F4's of the picture, the throwing example chosen
+// F2's download of the desktop and F4's of the picture, F5's recording of Y=X offered as
+// a GIF and a CSV and read back, the throwing example chosen
 // with the mouse and in flight, a resize, a manual opened, paged and closed, F3's file
 // picker cancelled (a report) and then opening the saved desktop, File -> Exit with the page's
 // offer to start again, and the question asked on a machine without a pointing device.
@@ -232,8 +233,9 @@ async function main() {
       look();
     }));
     picture = await canvasPicture();
-    const expectedWidth = Math.floor(VIEWPORT.height * 4 / 3);
-    if (picture.height !== VIEWPORT.height || picture.width !== expectedWidth ||
+    const keysLine = await page.evaluate(() => document.getElementById('keys').offsetHeight);
+    const expectedWidth = Math.floor((VIEWPORT.height - keysLine) * 4 / 3);
+    if (picture.height !== VIEWPORT.height - keysLine || picture.width !== expectedWidth ||
         picture.x !== Math.floor((VIEWPORT.width - expectedWidth) / 2)) {
       fail(`the canvas is not the centred 4:3 picture: ${JSON.stringify(picture)}`);
     }
@@ -362,6 +364,84 @@ async function main() {
     }
     const savedDesktopFile = path.join(os.tmpdir(), `quorvantix-web-${process.pid}-${desktopDownload.suggestedFilename()}`);
     fs.writeFileSync(savedDesktopFile, savedDesktop, 'latin1');
+    // F5 on Y=X (with its tone): the run recorded, offered as a GIF and a CSV download under one name.
+    // Chromium's own decoder reads the GIF: a frame for each of the 102 steps and one
+    // for the end, delays that add up to the run's time, the last frame equal to F4's
+    // picture taken right after; the table has a row for each step, X from 0 to 101.
+    // The line under the picture names the keys.
+    const keysText = await page.textContent('#keys');
+    if (keysText !== 'Quorvantix \u2014 F2 save \u00b7 F3 open \u00b7 F4 picture \u00b7 F5 record') {
+      fail(`the line under the picture says "${keysText}"`);
+    }
+    await page.keyboard.press('End');
+    for (let i = 0; i < 41; i++) await page.keyboard.press('Backspace');
+    const recorded = [];
+    const takeDownload = (download) => recorded.push(download);
+    page.on('download', takeDownload);
+    await page.keyboard.press('F5');
+    for (const deadline = Date.now() + PATIENCE_MS; recorded.length < 2; await page.waitForTimeout(100)) {
+      if (Date.now() > deadline) fail(`F5 offered ${recorded.length} downloads`);
+    }
+    page.off('download', takeDownload);
+    const recordedName = (ending) => recorded.find((d) => d.suggestedFilename().endsWith(ending));
+    const gifDownload = recordedName('.gif'), csvDownload = recordedName('.csv');
+    if (!gifDownload || !csvDownload ||
+        gifDownload.suggestedFilename().replace(/\.gif$/, '') !== csvDownload.suggestedFilename().replace(/\.csv$/, '') ||
+        !/^quorvantix-\d{8}-\d{6}\.gif$/.test(gifDownload.suggestedFilename())) {
+      fail(`F5 offered ${recorded.map((d) => d.suggestedFilename()).join(', ')}`);
+    }
+    const table = fs.readFileSync(await csvDownload.path(), 'utf8').split('\r\n');
+    if (!table[0].startsWith('step,T,Y,X') || table.length !== 104 || table[103] !== '' ||
+        table.slice(1, 103).some((row, i) => row.split(',')[0] !== String(i) || row.split(',')[3] !== String(i))) {
+      fail(`the table has ${table.length - 2} rows and begins ${JSON.stringify(table.slice(0, 3))}`);
+    }
+    await waitUntil('the recording was not reported', (s) => s.count(...textRow(41), WHITE) > 200);
+    await page.keyboard.press('F10');
+    const [afterRecording] = await Promise.all([page.waitForEvent('download', { timeout: PATIENCE_MS }),
+                                                page.keyboard.press('F4')]);
+    const pictureAfter = decodePng(fs.readFileSync(await afterRecording.path()));
+    const gifBytes = fs.readFileSync(await gifDownload.path()).toString('base64');
+    const animation = await page.evaluate(async (base64) => {
+      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const decoder = new ImageDecoder({ data, type: 'image/gif' });
+      await decoder.tracks.ready;
+      const frames = decoder.tracks.selectedTrack.frameCount;
+      const durations = [];
+      let last = null;
+      for (let i = 0; i < frames; i++) {
+        const { image } = await decoder.decode({ frameIndex: i });
+        durations.push(image.duration / 10000);
+        if (i === frames - 1) {
+          const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+          const context = canvas.getContext('2d');
+          context.drawImage(image, 0, 0);
+          last = { width: canvas.width, height: canvas.height,
+                   pixels: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data) };
+        }
+        image.close();
+      }
+      return { frames, durations, repetitions: decoder.tracks.selectedTrack.repetitionCount, last };
+    }, gifBytes);
+    const totalHundredths = animation.durations.reduce((a, b) => a + b, 0);
+    const lastT = Number(table[102].split(',')[1]);
+    if (animation.frames !== 103 || animation.durations.some((d) => d < 2) ||
+        Math.abs(totalHundredths - 100 * lastT) > 14 || animation.repetitions !== Infinity) {
+      fail(`the GIF has ${animation.frames} frames of ${JSON.stringify(animation.durations)} hundredths, ` +
+           `${animation.repetitions} repetitions, for a run whose T ended at ${lastT}`);
+    }
+    let frameDifferences = 0;
+    for (let y = 0; y < 960; y += 3) {
+      for (let x = 0; x < 1280; x += 3) {
+        const i = (y * 1280 + x) * pictureAfter.channels, j = (y * 1280 + x) * 4;
+        if ([0, 1, 2].some((k) => pictureAfter.pixels[i + k] !== animation.last.pixels[j + k])) frameDifferences++;
+      }
+    }
+    if (animation.last.width !== 1280 || animation.last.height !== 960 || frameDifferences > 0) {
+      fail(`the GIF's last frame (${animation.last.width} x ${animation.last.height}) differs from F4's picture ` +
+           `in ${frameDifferences} sampled pixels`);
+    }
+    console.log(`recorded ${gifDownload.suggestedFilename()}: ${animation.frames} frames, ${totalHundredths} hundredths`);
+
     await page.keyboard.press('Escape');
     await waitUntil('Esc did not close the editor after the save', (s) =>
       s.count(0, 301, 639, 349, CYAN) < 200 && axisPoints.every(([x, y]) => s.colour(x, y) === WHITE));
@@ -392,7 +472,7 @@ async function main() {
     // A taller page: the picture moves between bands above and below, and the
     // pointer still lands on the pixels aimed at.
     await page.setViewportSize({ width: 900, height: 900 });
-    const taller = { x: 0, y: Math.floor((900 - 675) / 2), width: 900, height: 675 };
+    const taller = { x: 0, y: Math.floor((900 - keysLine - 675) / 2), width: 900, height: 675 };
     for (let tries = 0; JSON.stringify(await canvasPicture()) !== JSON.stringify(taller); tries++) {
       if (tries > 100) fail(`after resizing, the canvas is at ${JSON.stringify(await canvasPicture())}`);
       await page.waitForTimeout(100);

@@ -11,6 +11,7 @@
 #include "core/command_line.h"
 #include "core/startup.h"
 #include "desktop/file_commands.h"
+#include "desktop/undo.h"
 #include "equations/plot_run.h"
 #include "platform/host.h"
 #include "platform/sdl_host.h"
@@ -35,12 +36,15 @@ int main(int argc, char** argv) {
   quorvantix::InstallHost(host.get());
   quorvantix::plotRun.stepsPerSecond = commandLine.stepsPerSecond;
   quorvantix::fileCommands.startupFile = commandLine.desktopFile;
+  if (commandLine.resume) quorvantix::fileCommands.resume = quorvantix::ResumeKept::Yes;
   int exitStatus = 0;
   try {
     quorvantix::StartUp();
   } catch (const quorvantix::ProgramEnded& ended) {
     exitStatus = ended.exitStatus;
   }
+  // Every ending comes here (File → Exit, the close button, SIGINT, SIGTERM).
+  quorvantix::KeepAtEnd();
   quorvantix::InstallHost(nullptr);
   return exitStatus;
 }

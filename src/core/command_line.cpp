@@ -50,6 +50,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.action = CommandLine::Action::ShowHelp;
       return result;
     }
+    if (argument == "--resume") {
+      result.resume = true;
+      continue;
+    }
     if (argument == kStepsOption || argument.starts_with(std::string(kStepsOption) + "=")) {
       std::string_view value;
       if (argument.size() > kStepsOption.size()) {
@@ -69,6 +73,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     }
     return Failure("unknown option '" + std::string(argument) + "'");
   }
+  if (result.resume && fileNamed) return Failure("--resume goes on with the kept desktop: it takes no desktop file");
   return result;
 }
 
@@ -77,9 +82,15 @@ std::string CommandLineHelp() {
          "Quorvantix, the interactive graphing and simulation tool. FILE is a desktop\n"
          "saved with F2, opened after the set-up screen.\n"
          "\n"
+         "  --resume              go on with the last desktop, which the program keeps in\n"
+         "                        $XDG_STATE_HOME/quorvantix/last.qvx (or in\n"
+         "                        ~/.local/state/quorvantix/last.qvx)\n"
          "  --steps-per-second N  animate plots at most N steps a second, 1 to 1000\n"
          "                        (default 40); 0 plots as fast as the machine allows\n"
          "  -h, --help            show this help and exit\n"
+         "\n"
+         "The last desktop is kept after every change that Ctrl+Z can undo and when\n"
+         "the program ends; on the set-up screen R goes on with it.\n"
          "\n"
          "Exit status: 0 when the program ends normally, 1 when it cannot open its\n"
          "window, 2 for a mistake on the command line.\n";

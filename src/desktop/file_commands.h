@@ -16,9 +16,17 @@ inline constexpr int kFilePromptRow = 41;
 // The name offered when no name has been used yet.
 inline constexpr const char* kDefaultDesktopFileName = "quorvantix.qvx";
 
+// Whether start-up opens the kept desktop (Host::OpenKeptDesktop).
+enum class ResumeKept {
+  No,
+  Yes,     // --resume, or R on the set-up screen: as a file named on the command line
+  IfKept,  // the page: when one is kept, and without a word when none is
+};
+
 struct FileCommandState {
   std::string lastName;     // the name last confirmed at the prompt, code page 437
   std::string startupFile;  // the file named on the command line (UTF-8); "" for none
+  ResumeKept resume = ResumeKept::No;
   // The screen under the prompt line while a prompt or report shows there.
   std::array<std::uint16_t, 2 + 8 * 4 * 80 / 2> savedLine{};
   bool lineSaved = false;
@@ -48,9 +56,13 @@ void ShowFileReport(const std::string& report);
 // Puts back what lay under a prompt or report; does nothing when none is shown.
 void ClearFileReport();
 
-// At start-up: opens the file named on the command line into the desktop and into
-// `window` and `equationLines`. True when the desktop was replaced; a file that cannot be read is reported on standard
-// error and changes nothing.
+// At start-up: opens the file named on the command line, or the kept desktop as
+// fileCommands.resume asks, into the desktop and into `window` and `equationLines`.
+// True when the desktop was replaced; a file that cannot be read is reported on
+// standard error and changes nothing.
 bool OpenStartupFile(EquationWindowState& window, std::string& equationLines);
+
+// Whether the host keeps a desktop that start-up could go on with.
+bool DesktopIsKept();
 
 }  // namespace quorvantix

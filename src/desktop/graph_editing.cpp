@@ -9,6 +9,7 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
@@ -261,6 +262,7 @@ void DragGraphOrigin(std::int16_t graph) {
       e.originX = pointer.mouseX;
       e.originY = pointer.mouseY;
       EndOriginDrag();
+      RecordStep("graph " + GraphTitle(graph) + " moved");
       return;
     }
     carried.Put();
@@ -273,6 +275,7 @@ void DragGraphOrigin(std::int16_t graph) {
         // when the button comes up where it went down: the user only clicked it.
         if (pointer.mouseX != pressX || pointer.mouseY != pressY) e.originX = -1.0f;
         EndOriginDrag();
+        RecordStep("graph " + GraphTitle(graph) + " deleted");
         return;
       }
     }
@@ -303,6 +306,9 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
   SetAxis(e, axis, v);
   RedrawDesktop();
   MouseShowCursor();
+  // Dragged across, the axis keeps its length and its end value changes.
+  const bool lengthened = v.negEnd != stored.negEnd || v.posEnd != stored.posEnd;
+  RecordStep("graph " + GraphTitle(graph) + (lengthened ? " lengthened" : " rescaled"));
 }
 
 }  // namespace quorvantix

@@ -86,6 +86,19 @@ class HeadlessHost : public Host {
   // The date pictures are named with; the time of day is the virtual clock's.
   void SetDate(int year, int month, int day);
 
+  // The kept desktop: what the program handed over, in order, and the text it finds
+  // at start-up (none until set).
+  struct Kept {
+    std::string text;
+    KeepMoment moment = KeepMoment::Step;
+  };
+  const std::vector<Kept>& KeptDesktops() const { return kept_; }
+  void SetKeptDesktop(std::string text) {
+    keptAtStart_ = std::move(text);
+    hasKept_ = true;
+  }
+  static constexpr const char* kKeptDesktopName = "kept.qvx";
+
   // Host
   std::string ReadKey() override;
   bool HasMouse() override { return hasMouse_; }
@@ -102,6 +115,8 @@ class HeadlessHost : public Host {
   FileResult SavePicture(const Screen& shown, std::string& name) override;
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  void KeepDesktop(std::string_view text, KeepMoment moment) override;
+  FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override;
 
  private:
   enum class StepKind { Key, Move, Press, Release, Wheel, Wait };
@@ -145,6 +160,9 @@ class HeadlessHost : public Host {
   std::map<std::string, std::string> files_;
   std::string fileFailure_;
   std::tm date_{};
+  std::vector<Kept> kept_;
+  std::string keptAtStart_;
+  bool hasKept_ = false;
 };
 
 // Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest

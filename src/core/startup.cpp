@@ -176,7 +176,7 @@ void StartUp() {
   // A desktop kept from the last session is offered when no other is to be opened.
   const bool offerKept = fileCommands.startupFile.empty() && fileCommands.resume == ResumeKept::No && DesktopIsKept();
   if (offerKept) {
-    LocateCursor(kPromptRow + 1, 1);
+    LocateCursor(kPromptRow + 2, 1);
     PrintText(kResumePrompt);
   }
 

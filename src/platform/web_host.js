@@ -31,9 +31,10 @@ mergeInto(LibraryManager.library, {
     kept: null,   // the text last kept this session, null before the first change
     saved: null,  // the text last saved with F2, opened, or restored
     storageFailed: false,
-    // Leaving the page asks first while the desktop differs from the one saved.
+    // Leaving the page asks first while the desktop differs from the one saved. Once
+    // the program has ended its desktop is kept, and the next visit opens it again.
     onLeave: function(event) {
-      if (QVX.kept === null || QVX.kept === QVX.saved) return;
+      if (QVX.ended || QVX.kept === null || QVX.kept === QVX.saved) return;
       event.preventDefault();
       event.returnValue = '';
     },

@@ -3,6 +3,7 @@
 // Exit status 0 when the program ends (File → Exit, the window's close button,
 // SIGINT or SIGTERM) or after --help, 1 when there is no display to open the window
 // on, 2 for a mistake on the command line.
+// However the program ends, its last desktop is kept for the next session.
 #include <cstdlib>
 #include <iostream>
 #include <string_view>

@@ -19,7 +19,7 @@ std::vector<std::string> BrokenInvariants();
 
 // The rules that hold whenever the main loop is about to read its next key: the
 // above, the pointer's hide count balanced, no evaluation under way, the desktop's
-// menus on the bar and no menu choice left over.
+// menus on the bar, no menu choice left over, and every change recorded for undo.
 std::vector<std::string> BrokenMainLoopInvariants();
 
 // A headless host that checks BrokenMainLoopInvariants at every pass of the main

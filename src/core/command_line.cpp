@@ -89,8 +89,9 @@ std::string CommandLineHelp() {
          "                        (default 40); 0 plots as fast as the machine allows\n"
          "  -h, --help            show this help and exit\n"
          "\n"
-         "The last desktop is kept after every change that Ctrl+Z can undo and when\n"
-         "the program ends; on the set-up screen R goes on with it.\n"
+         "Ctrl+Z undoes the last change to the desktop or the equations and Ctrl+Y\n"
+         "(or Ctrl+Shift+Z) redoes it. The last desktop is kept after every such change\n"
+         "and when the program ends; on the set-up screen R goes on with it.\n"
          "\n"
          "Exit status: 0 when the program ends normally, 1 when it cannot open its\n"
          "window, 2 for a mistake on the command line.\n";

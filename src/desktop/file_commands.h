@@ -36,7 +36,8 @@ extern FileCommandState fileCommands;
 
 // F2: asks for a file name (offering the last one), asks Yes/No before replacing an
 // existing file, saves the desktop with this window and equation text, and reports
-// the outcome on the prompt line. Esc at the prompt cancels and restores the line.
+// the outcome on the prompt line; a saved desktop is marked so for the kept desktop
+// (Host::KeepDesktop). Esc at the prompt cancels and restores the line.
 void SaveDesktopCommand(const EquationWindowState& window, const std::string& equationLines);
 
 // F3: asks for a file name and reads it. A file that cannot be read or is refused is

@@ -88,4 +88,33 @@ desktop_without_hints() {
 e2e_wait_until desktop_without_hints || e2e_fail "R did not open the kept desktop"
 kill -TERM "$E2E_PID"
 e2e_wait_for_exit 10
+
+# --resume does the same after any key, without the offer.
+how="--resume"
+e2e_start_program --resume XDG_STATE_HOME="$E2E_WORK/state-FileExit"
+e2e_reach_desktop
+e2e_wait_until desktop_without_hints || e2e_fail "--resume did not open the kept desktop"
+kill -TERM "$E2E_PID"
+e2e_wait_for_exit 10
+
+# A state folder that cannot be made (a file stands in its place): one line on
+# standard error, and the program goes on and ends as usual.
+how="an unwritable state folder"
+: >"$E2E_WORK/blocked"
+e2e_start_program XDG_STATE_HOME="$E2E_WORK/blocked"
+e2e_reach_desktop
+xdotool key a
+read_key 97
+xdotool type "Z=1:"
+xdotool key Left
+read_key "0 75"
+xdotool type "Q"
+read_key 81
+xdotool key Home # a second step, a second write that fails
+read_key "0 71"
+kill -TERM "$E2E_PID"
+e2e_wait_for_exit 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "$how: the program ended with status $E2E_STATUS"
+[ "$(grep -c "^quorvantix: cannot keep the desktop in $E2E_WORK/blocked/quorvantix/last.qvx: " "$E2E_WORK/stderr")" = 1 ] ||
+  e2e_fail "$how: not reported once: $(grep 'cannot keep' "$E2E_WORK/stderr")"
 echo "PASS ($E2E_NAME)"

@@ -1,7 +1,7 @@
 // A host without a window for tests, benchmarks and fuzzers: a script of keys and
 // mouse events, a virtual clock advanced by the script and by every poll, a log of
 // tones and bells, a scripted answer for the Yes/No box, an optional missing mouse,
-// and files kept in memory.
+// and files and the kept desktop in memory.
 #pragma once
 
 #include <cstdint>

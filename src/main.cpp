@@ -3,6 +3,7 @@
 // Exit status 0 when the program ends (File → Exit, the window's close button,
 // SIGINT, SIGTERM or SIGHUP) or after --help or --version, 1 when there is no display to
 // open the window on, 2 for a mistake on the command line.
+// However the program ends, its last desktop is kept for the next session.
 #include <signal.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "core/command_line.h"
 #include "core/startup.h"
 #include "desktop/file_commands.h"
+#include "desktop/undo.h"
 #include "equations/plot_run.h"
 #include "platform/host.h"
 #include "platform/sdl_host.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
   SetSignalAction(SIGHUP, EndAsTerminated);  // now that the host has taken SIGTERM
   quorvantix::plotRun.stepsPerSecond = commandLine.stepsPerSecond;
   quorvantix::fileCommands.startupFile = commandLine.desktopFile;
+  if (commandLine.resume) quorvantix::fileCommands.resume = quorvantix::ResumeKept::Yes;
   int exitStatus = 0;
   try {
     quorvantix::StartUp();
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     // Every ending comes here: File → Exit, the close button, SIGINT, SIGTERM, SIGHUP.
     exitStatus = ended.exitStatus;
   }
+  quorvantix::KeepAtEnd();
   quorvantix::InstallHost(nullptr);
   return exitStatus;
 }

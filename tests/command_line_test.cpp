@@ -60,6 +60,14 @@ TEST(CommandLineTest, OneArgumentThatIsNoOptionNamesTheDesktopFile) {
   EXPECT_EQ(Parse({}).desktopFile, "");
 }
 
+TEST(CommandLineTest, ResumeGoesOnWithTheKeptDesktop) {
+  const CommandLine c = Parse({"--resume", "--steps-per-second=5"});
+  EXPECT_EQ(c.action, CommandLine::Action::Run);
+  EXPECT_TRUE(c.resume);
+  EXPECT_EQ(c.desktopFile, "");
+  EXPECT_FALSE(Parse({}).resume);
+}
+
 TEST(CommandLineTest, HelpAndVersionWinOverEverythingAfterThem) {
   struct Case {
     std::string_view option;
@@ -109,6 +117,8 @@ TEST(CommandLineTest, MistakesAreRefusedWithAMessageThatNamesThem) {
       {{"--speed", "3"}, "unknown option '--speed'"},
       {{"a.qvx", "b.qvx"}, "unexpected argument 'b.qvx'"},
       {{"--", "-a.qvx", "b.qvx"}, "unexpected argument 'b.qvx'"},
+      {{"--resume", "a.qvx"}, "--resume goes on with the kept desktop"},
+      {{"a.qvx", "--resume"}, "--resume goes on with the kept desktop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.arguments.back()));

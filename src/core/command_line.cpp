@@ -54,6 +54,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.action = CommandLine::Action::ShowVersion;
       return result;
     }
+    if (argument == "--resume") {
+      result.resume = true;
+      continue;
+    }
     if (argument == kStepsOption || argument.starts_with(std::string(kStepsOption) + "=")) {
       std::string_view value;
       if (argument.size() > kStepsOption.size()) {
@@ -73,6 +77,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     }
     return Failure("unknown option '" + std::string(argument) + "'");
   }
+  if (result.resume && fileNamed) return Failure("--resume goes on with the kept desktop: it takes no desktop file");
   return result;
 }
 
@@ -82,6 +87,9 @@ std::string CommandLineHelp() {
          "saved with F2, opened after the set-up screen; one that cannot be read is\n"
          "reported on the screen and on standard error.\n"
          "\n"
+         "  --resume              go on with the last desktop, which the program keeps in\n"
+         "                        $XDG_STATE_HOME/quorvantix/last.qvx (or in\n"
+         "                        ~/.local/state/quorvantix/last.qvx)\n"
          "  --steps-per-second N  animate plots at most N steps a second, 1 to 1000\n"
          "                        (default 40); 0 plots as fast as the machine allows\n"
          "  -h, --help            show this help and exit\n"
@@ -92,6 +100,9 @@ std::string CommandLineHelp() {
          "(quorvantix-YYYYMMDD-HHMMSS.png), and F5 plots as Tab does and records the run:\n"
          "an animated GIF of it and a CSV table of its values at each step, under one\n"
          "name (quorvantix-YYYYMMDD-HHMMSS.gif and .csv) in the current directory.\n"
+         "Ctrl+Z undoes the last change to the desktop or the equations and Ctrl+Y\n"
+         "(or Ctrl+Shift+Z) redoes it. The last desktop is kept after every such change\n"
+         "and when the program ends; on the set-up screen R goes on with it.\n"
          "\n"
          "Exit status: 0 when the program ends normally (also by SIGINT, SIGTERM or\n"
          "SIGHUP), 1 when it cannot open its window, 2 for a mistake on the command line.\n";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "desktop/desktop_file.h"
+#include "desktop/undo.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -125,10 +126,8 @@ Answer AskReplace(const std::string& name) {
   }
 }
 
-// Reads and checks a desktop file through the host; the message says why it failed.
-bool ReadDesktop(std::string& name, DesktopFile& file, std::string& message) {
-  std::string bytes;
-  const FileResult result = CurrentHost().OpenBytes(name, bytes, kDesktopFileMaxBytes);
+// Checks the bytes a read brought; the message says why it failed.
+bool CheckDesktop(const FileResult& result, const std::string& bytes, DesktopFile& file, std::string& message) {
   switch (result.status) {
     case FileStatus::Done: return ParseDesktopFile(bytes, file, message);
     case FileStatus::TooLarge: message = "the file is larger than 1 MB"; return false;
@@ -137,6 +136,20 @@ bool ReadDesktop(std::string& name, DesktopFile& file, std::string& message) {
   }
   message = result.reason.empty() ? "it cannot be read" : result.reason;
   return false;
+}
+
+// Reads and checks a desktop file through the host.
+bool ReadDesktop(std::string& name, DesktopFile& file, std::string& message) {
+  std::string bytes;
+  const FileResult result = CurrentHost().OpenBytes(name, bytes, kDesktopFileMaxBytes);
+  return CheckDesktop(result, bytes, file, message);
+}
+
+// Reads and checks the kept desktop; name is set to what the host calls it.
+bool ReadKeptDesktop(std::string& name, DesktopFile& file, std::string& message) {
+  std::string bytes;
+  const FileResult result = CurrentHost().OpenKeptDesktop(name, bytes, kDesktopFileMaxBytes);
+  return CheckDesktop(result, bytes, file, message);
 }
 
 // A name typed at the prompt as the host takes it, and a host's name as the prompt
@@ -190,6 +203,7 @@ void SaveDesktopCommand(const EquationWindowState& window, const std::string& eq
       result = CurrentHost().SaveBytes(HostName(name), bytes, Replace::Yes);
     }
     if (result.status == FileStatus::Done) {
+      KeepSaved(bytes);
       ShowLine(Report("Saved ", name, ""));
     } else {
       ShowLine(Report("Cannot save ", name, ": " + (result.reason.empty() ? "it cannot be written" : result.reason)));
@@ -241,18 +255,28 @@ void ClearFileReportOnInput(bool keyRead, bool buttonDown) {
 
 bool OpenStartupFile(EquationWindowState& window, std::string& equationLines, std::string& report) {
   report.clear();
-  if (fileCommands.startupFile.empty()) return false;
+  const bool kept = fileCommands.startupFile.empty();
+  if (kept && fileCommands.resume == ResumeKept::No) return false;
   std::string name = fileCommands.startupFile;
   DesktopFile file;
   std::string message;
-  if (!ReadDesktop(name, file, message)) {
+  if (!(kept ? ReadKeptDesktop(name, file, message) : ReadDesktop(name, file, message))) {
+    if (kept && fileCommands.resume == ResumeKept::IfKept && message == kNothingKept) return false;
     std::cerr << "quorvantix: cannot open " << name << ": " << message << "\n";
     report = Report("Cannot open ", ShownName(name), ": " + message);
     return false;
   }
   ApplyDesktop(file, window, equationLines);
-  if (Representable(name)) fileCommands.lastName = ShownName(name);
+  // F2 offers a file named at start-up, not the kept desktop's place.
+  if (!kept && Representable(name)) fileCommands.lastName = ShownName(name);
   return true;
+}
+
+bool DesktopIsKept() {
+  std::string name;
+  std::string bytes;
+  const FileResult result = CurrentHost().OpenKeptDesktop(name, bytes, kDesktopFileMaxBytes);
+  return result.status != FileStatus::Failed || result.reason != kNothingKept;
 }
 
 }  // namespace quorvantix

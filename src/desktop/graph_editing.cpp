@@ -9,6 +9,7 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
@@ -273,6 +274,7 @@ void DragGraphOrigin(std::int16_t graph) {
       e.originX = pointer.mouseX;
       e.originY = pointer.mouseY;
       EndOriginDrag();
+      RecordStep("graph " + GraphTitle(graph) + " moved");
       return;
     }
     carried.Put();
@@ -285,6 +287,7 @@ void DragGraphOrigin(std::int16_t graph) {
         // when the button comes up where it went down: the user only clicked it.
         if (pointer.mouseX != pressX || pointer.mouseY != pressY) e.originX = -1.0f;
         EndOriginDrag();
+        RecordStep("graph " + GraphTitle(graph) + " deleted");
         return;
       }
     }
@@ -323,6 +326,9 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
   SetAxis(e, axis, v);
   RedrawDesktop();
   MouseShowCursor();
+  // Dragged across, the axis keeps its length and its end value changes.
+  const bool lengthened = v.negEnd != stored.negEnd || v.posEnd != stored.posEnd;
+  RecordStep("graph " + GraphTitle(graph) + (lengthened ? " lengthened" : " rescaled"));
 }
 
 }  // namespace quorvantix

@@ -8,6 +8,7 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/pointer.h"
@@ -86,13 +87,16 @@ void MoveTextItem(std::int16_t slot) {
         // A carried item is already shown at its new place; the screen keeps the
         // exclusive-or trail until the next repaint.
         if (!carried) RedrawDesktop();
-      } else {
-        // Dropped where its box would leave the screen or it would not be drawn:
-        // the item is deleted.
-        item = TextItem{};
-        RedrawDesktop();
+        MouseShowCursor();
+        RecordStep("text item moved");
+        return;
       }
+      // Dropped where its box would leave the screen or it would not be drawn:
+      // the item is deleted.
+      item = TextItem{};
+      RedrawDesktop();
       MouseShowCursor();
+      RecordStep("text item deleted");
       return;
     }
     ReadPointer();
@@ -135,6 +139,7 @@ void ResizeTextItem(std::int16_t slot) {
   item.bottom = pointer.mouseY;
   RedrawDesktop();
   MouseShowCursor();
+  RecordStep("text item scaled");
 }
 
 }  // namespace quorvantix

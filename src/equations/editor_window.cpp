@@ -13,8 +13,11 @@
 #include "desktop/drawing.h"
 #include "desktop/file_commands.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/language.h"
 #include "equations/run_recording.h"
+#include "equations/undo_commands.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -37,6 +40,8 @@ constexpr int kResizeFrameColour = 7;
 // The cursor index is 16-bit and may stand one past the last character.
 constexpr std::size_t kMaxTextLength = 32766;
 constexpr int kMaxCursorIndex = 32767;
+// Typing after a pause this long begins a new step for undo.
+constexpr double kTypingPauseSeconds = 1.0;
 
 // The editor's menus by column; column 5 is a message, not a menu.
 constexpr std::array<std::array<std::string_view, 3>, 6> kEditorMenus = {{
@@ -73,6 +78,8 @@ struct EditorSession {
   int cursorX = 0;
   int cursorY = 0;
   int cursorWidth = 0;  // the block's width as put: a full cell, or the room left at the right edge
+  bool typing = false;  // a run of typing is open: its keys are one step, not yet recorded
+  double lastTypedSeconds = 0;
 };
 
 // Text rows and columns of 8 x 8 cells that fit inside the frame: the pen starts 2
@@ -285,6 +292,8 @@ void SearchVertically(EditorSession& s, int rowStep) {
 void OpenDesktopFile(EditorSession& s) {
   std::string report;
   if (!OpenDesktopCommand(equationWindow, language.equationLines, report)) return;
+  RecordStep("desktop opened");
+  KeepSaved(undo.history.Present());
   s.left = equationWindow.windowLeft;
   s.top = equationWindow.windowTop;
   s.right = equationWindow.windowRight;
@@ -300,6 +309,51 @@ void OpenDesktopFile(EditorSession& s) {
 // One past the last character, or the highest index a 16-bit cursor holds: the
 // plot run's closing carriage return can take a text one past the typing limit.
 int LastCursorIndex(const std::string& text) { return std::min(static_cast<int>(text.size()) + 1, kMaxCursorIndex); }
+
+// A run of typing (characters typed and removed) is one step. It ends at a pause,
+// at any other key (a cursor key, Tab, Esc, F2, Ctrl+Z), at a press of the mouse
+// button and when the editor closes.
+void EndTypingRun(EditorSession& s) {
+  if (!s.typing) return;
+  s.typing = false;
+  RecordStep("typing");
+}
+
+// Whether the key changes the text: a character typed, Backspace or Delete with a
+// character to remove.
+bool EditsText(const EditorSession& s, const std::string& key) {
+  const int length = static_cast<int>(s.text.size());
+  if (key.size() >= 2) return key[1] == kScanDelete && s.cursorIndex <= length;
+  const auto code = static_cast<unsigned char>(key[0]);
+  if (code == kBackspace) return s.cursorIndex > 1;
+  return code >= kCarriageReturn && code != kEscape && !IsUndoKey(key) && s.text.size() < kMaxTextLength;
+}
+
+// Opens or continues the run of typing that the key belongs to.
+void NoteTyping(EditorSession& s) {
+  const double now = TimerSeconds();
+  // A clock that went back has passed midnight: that is a pause too.
+  if (s.typing && (now - s.lastTypedSeconds >= kTypingPauseSeconds || now < s.lastTypedSeconds)) EndTypingRun(s);
+  s.typing = true;
+  s.lastTypedSeconds = now;
+}
+
+// Ctrl+Z and Ctrl+Y: the desktop is drawn again as F3 draws an opened one, and the
+// editor over it with its restored window and text, the cursor where it was as far
+// as the text reaches, and the report of what was undone or redone.
+void UndoInEditor(EditorSession& s, const std::string& key) {
+  std::string report;
+  const UndoDirection direction = key[0] == kUndoKey ? UndoDirection::Undo : UndoDirection::Redo;
+  if (!RestoreStep(direction, equationWindow, language.equationLines, report)) return;
+  const int cursor = s.cursorIndex;
+  RedrawDesktop();
+  s.topRow = 0;
+  s.leftColumn = 0;
+  OpenEditor(s);
+  s.cursorIndex = static_cast<std::int16_t>(std::clamp(cursor, 1, LastCursorIndex(s.text)));
+  Refresh(s);
+  ShowFileReport(report);
+}
 
 void HandleExtendedKey(EditorSession& s, char scanCode) {
   const int length = static_cast<int>(s.text.size());
@@ -332,6 +386,16 @@ bool HandleKey(EditorSession& s) {
   // An emptied text (Equations → Erase) leaves the cursor where it was until a key.
   s.cursorIndex = static_cast<std::int16_t>(std::clamp(static_cast<int>(s.cursorIndex), 1, LastCursorIndex(s.text)));
   const std::string& key = s.pendingKeyText;
+  const bool editsText = EditsText(s, key);
+  if (editsText) {
+    NoteTyping(s);
+  } else {
+    EndTypingRun(s);
+  }
+  if (IsUndoKey(key)) {
+    UndoInEditor(s, key);
+    return true;
+  }
   if (key.size() >= 2) {
     HandleExtendedKey(s, key[1]);
   } else {
@@ -348,6 +412,7 @@ bool HandleKey(EditorSession& s) {
     }
   }
   Refresh(s);
+  if (editsText) KeepTyping();
   return true;
 }
 
@@ -411,7 +476,7 @@ void ResizeWindow(EditorSession& s) {
 
 void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
                    std::int16_t& result) {
-  EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0};
+  EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0, false, 0};
   CurrentHost().SetTitle(kEditorTitle);
   OpenEditor(s);
   // The screen now shows the end of a recorded run: its last frame.
@@ -424,16 +489,21 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
   const std::int16_t& button = pointer.leftButton;
   for (;;) {
     if (s.pendingKeyText.size() == 1 && static_cast<unsigned char>(s.pendingKeyText[0]) == kTab) {
+      EndTypingRun(s);
       result = kEditorPlot;
       return;
     }
     if (s.pendingKeyText.size() == 2 && s.pendingKeyText[0] == '\0' && s.pendingKeyText[1] == kScanF5) {
+      EndTypingRun(s);
       result = kEditorRecord;
       return;
     }
     ReadPointer();
     // A report of F2, F3 or F4 stays until the next key or press.
-    if (button != 0) ClearFileReport();
+    if (button != 0) {
+      ClearFileReport();
+      EndTypingRun(s);
+    }
     while (button != 0) {
       if (y < kMenuBarHeight) {
         PollMenuBar(count, menu, item);
@@ -449,6 +519,7 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
           s.text.clear();
           KeepCursorInView(s);
           DrawWindow(s);
+          RecordStep("equations erased");
         }
         menu = 0;
         item = 0;
@@ -457,11 +528,13 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
       }
       if (std::abs(x - s.left) < kCornerReach && std::abs(y - s.top) < kCornerReach) {
         MoveWindow(s);
+        RecordStep("equation window moved");
         result = kEditorRepaint;
         return;
       }
       if (std::abs(x - s.right) < kCornerReach && std::abs(y - s.bottom) < kCornerReach) {
         ResizeWindow(s);
+        RecordStep("equation window resized");
         result = kEditorRepaint;
         return;
       }

@@ -7,6 +7,7 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
@@ -108,7 +109,10 @@ bool PlotEquations() {
   LocateCursor(1, 49);
   PrintText("Plotting...Press Space to Halt");
   std::string& text = language.equationLines;
-  if (text.empty() || text.back() != kCarriageReturn) text += kCarriageReturn;
+  if (text.empty() || text.back() != kCarriageReturn) {
+    text += kCarriageReturn;
+    AmendStep();
+  }
   SplitConstantsLine();
   ResetGraphVariables();
 

@@ -200,6 +200,19 @@ FileResult HeadlessHost::SaveBytes(const std::string& name, std::string_view byt
   return FileResult{};
 }
 
+void HeadlessHost::KeepDesktop(std::string_view text, KeepMoment moment) {
+  kept_.push_back(Kept{std::string(text), moment});
+}
+
+FileResult HeadlessHost::OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) {
+  name = kKeptDesktopName;
+  bytes.clear();
+  if (!hasKept_) return FileResult{FileStatus::Failed, kNothingKept};
+  if (keptAtStart_.size() > maxBytes) return FileResult{FileStatus::TooLarge, ""};
+  bytes = keptAtStart_;
+  return {};
+}
+
 FileResult HeadlessHost::OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   if (!fileFailure_.empty()) return FileResult{FileStatus::Failed, fileFailure_};

@@ -1,7 +1,7 @@
 // A host without a window for tests, benchmarks and fuzzers: a script of keys and
 // mouse events, a virtual clock advanced by the script and by every poll, a log of
 // tones and bells, a scripted answer for the Yes/No box, an optional missing mouse,
-// and files kept in memory.
+// and files and the kept desktop in memory.
 #pragma once
 
 #include <array>
@@ -95,6 +95,19 @@ class HeadlessHost : public Host {
   // Every title the program has set, in order.
   const std::vector<std::string>& Titles() const { return titles_; }
 
+  // The kept desktop: what the program handed over, in order, and the text it finds
+  // at start-up (none until set).
+  struct Kept {
+    std::string text;
+    KeepMoment moment = KeepMoment::Step;
+  };
+  const std::vector<Kept>& KeptDesktops() const { return kept_; }
+  void SetKeptDesktop(std::string text) {
+    keptAtStart_ = std::move(text);
+    hasKept_ = true;
+  }
+  static constexpr const char* kKeptDesktopName = "kept.qvx";
+
   // Host
   std::string ReadKey() override;
   bool HasMouse() override { return hasMouse_; }
@@ -116,6 +129,8 @@ class HeadlessHost : public Host {
   void SetTitle(const std::string& title) override { titles_.push_back(title); }
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  void KeepDesktop(std::string_view text, KeepMoment moment) override;
+  FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override;
 
  private:
   struct Stream {
@@ -168,6 +183,9 @@ class HeadlessHost : public Host {
   std::array<Stream, kStreamCount> streams_{};
   std::size_t streamRoom_ = static_cast<std::size_t>(-1);
   std::vector<std::string> titles_;
+  std::vector<Kept> kept_;
+  std::string keptAtStart_;
+  bool hasKept_ = false;
 };
 
 // Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest

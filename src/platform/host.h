@@ -43,6 +43,13 @@ enum class Keep { No, Yes };
 // Files written piece by piece at once: a recording's animation and its table.
 inline constexpr int kStreamCount = 2;
 
+// When the program hands the host the desktop to keep for the next session.
+enum class KeepMoment {
+  Step,    // after a change that undo takes back, and when the program ends
+  Typing,  // after a key that changed the equation text, within a run of typing
+  Saved,   // the desktop is also in a file: saved with F2, opened, or as the session began
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -104,7 +111,19 @@ class Host {
   // no changes at the poll that follows, which would catch the picture half erased.
   // Never waits; a host without a window ignores it.
   virtual void ShowFrame() = 0;
+
+  // The kept desktop: the desktop file's text of the latest desktop, kept where the
+  // next session finds it (a file in the user's state folder, the page's local
+  // storage). A host keeps it at the moments it chooses; a failure is the host's to
+  // report and never stops the program.
+  virtual void KeepDesktop(std::string_view text, KeepMoment moment) = 0;
+  // Reads the kept desktop as OpenBytes reads a file, and sets name to what a report
+  // calls it; Failed with the reason "nothing is kept" when there is none.
+  virtual FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) = 0;
 };
+
+// The reason OpenKeptDesktop gives when no desktop is kept.
+inline constexpr const char* kNothingKept = "nothing is kept";
 
 // Installs the host that every service talks to; the caller keeps it alive.
 void InstallHost(Host* host);

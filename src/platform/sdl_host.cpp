@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/file_access.h"
+#include "platform/kept_desktop.h"
 #include "platform/local_clock.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
@@ -305,6 +306,14 @@ class SdlHost final : public Host {
   }
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  // The window edition keeps the desktop after each step and at the end; typing
+  // and saves are kept with the next of those.
+  void KeepDesktop(std::string_view text, KeepMoment moment) override {
+    if (moment == KeepMoment::Step) kept_.Keep(text);
+  }
+  FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override {
+    return kept_.Open(name, bytes, maxBytes);
+  }
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -409,6 +418,8 @@ class SdlHost final : public Host {
 
   ToneSchedule schedule_;
   Clock::time_point silentToneEnd_{};
+
+  KeptDesktopFile kept_{KeptDesktopPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), std::cerr};
 };
 
 SdlHost::~SdlHost() {

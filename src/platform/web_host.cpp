@@ -19,6 +19,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -53,6 +54,9 @@ int qvx_picked_name_size();
 void qvx_take_picked_file(void* bytes, char* name, int nameSize);
 int qvx_save_picture(const char* name, const void* rgba, int width, int height);
 void qvx_set_title(const char* title);
+void qvx_keep_desktop(const char* text, int size, int saved);
+int qvx_kept_desktop_size();
+void qvx_take_kept_desktop(char* bytes);
 }
 
 namespace quorvantix {
@@ -217,6 +221,12 @@ class WebHost final : public Host {
   void SetTitle(const std::string& title) override;
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  // The page keeps the desktop in its local storage after every change, typing too:
+  // a closed tab has no ending to keep it at.
+  void KeepDesktop(std::string_view text, KeepMoment moment) override {
+    qvx_keep_desktop(text.data(), static_cast<int>(text.size()), moment == KeepMoment::Saved ? 1 : 0);
+  }
+  FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override;
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -561,6 +571,18 @@ FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t
   }
   ForgetInput();
   return result;
+}
+
+FileResult WebHost::OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) {
+  name = "the kept desktop";
+  bytes.clear();
+  const int size = qvx_kept_desktop_size();
+  if (size < 0) return FileResult{FileStatus::Failed, kNothingKept};
+  std::string kept(static_cast<std::size_t>(size), '\0');
+  qvx_take_kept_desktop(kept.data());
+  if (kept.size() > maxBytes) return FileResult{FileStatus::TooLarge, ""};
+  bytes = std::move(kept);
+  return {};
 }
 
 FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {

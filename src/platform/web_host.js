@@ -26,6 +26,18 @@ mergeInto(LibraryManager.library, {
     picked: null,
     // At most this many events wait; more are dropped, as a full keyboard buffer did.
     maxEvents: 1024,
+    // The kept desktop: the desktop file's text in local storage under this key.
+    storageKey: 'quorvantix.desktop',
+    kept: null,   // the text last kept this session, null before the first change
+    saved: null,  // the text last saved with F2, opened, or restored
+    storageFailed: false,
+    // Leaving the page asks first while the desktop differs from the one saved. Once
+    // the program has ended its desktop is kept, and the next visit opens it again.
+    onLeave: function(event) {
+      if (QVX.ended || QVX.kept === null || QVX.kept === QVX.saved) return;
+      event.preventDefault();
+      event.returnValue = '';
+    },
 
     push: function(event) {
       if (QVX.events.length < QVX.maxEvents) QVX.events.push(event);
@@ -136,6 +148,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('pointercancel', QVX.onPointer, true);
     window.addEventListener('wheel', QVX.onWheel, {capture: true, passive: false});
     window.addEventListener('contextmenu', function(event) { event.preventDefault(); }, true);
+    window.addEventListener('beforeunload', QVX.onLeave);
     window.addEventListener('blur', function() {
       QVX.leftAltHeld = false;
       QVX.push({type: QVX.FocusLost, x: 0, y: 0, button: 0, modifiers: 0, code: '', key: ''});
@@ -288,6 +301,45 @@ mergeInto(LibraryManager.library, {
   // The question box: OK answers Yes, Cancel No.
   qvx_confirm: function(prompt, title) {
     return window.confirm(UTF8ToString(title) + '\n\n' + UTF8ToString(prompt)) ? 1 : 0;
+  },
+
+  // Keeps the desktop's text (`size` bytes of UTF-8) in local storage, or with
+  // `saved` set notes that it is in a file too. A storage that refuses it (private
+  // browsing, full) is reported once in the console.
+  qvx_keep_desktop__deps: ['$QVX'],
+  qvx_keep_desktop: function(text, size, saved) {
+    var desktop = new TextDecoder().decode(HEAPU8.subarray(text, text + size));
+    if (saved) {
+      QVX.saved = desktop;
+      return;
+    }
+    QVX.kept = desktop;
+    try {
+      window.localStorage.setItem(QVX.storageKey, desktop);
+    } catch (e) {
+      if (!QVX.storageFailed) console.error('quorvantix: cannot keep the desktop in local storage: ' + e);
+      QVX.storageFailed = true;
+    }
+  },
+
+  // The kept desktop's size in bytes of UTF-8, -1 when none is kept; its bytes are
+  // then taken with qvx_take_kept_desktop.
+  qvx_kept_desktop_size__deps: ['$QVX'],
+  qvx_kept_desktop_size: function() {
+    var desktop = null;
+    try {
+      desktop = window.localStorage.getItem(QVX.storageKey);
+    } catch (e) {
+      desktop = null;
+    }
+    if (desktop === null) return -1;
+    QVX.keptBytes = new TextEncoder().encode(desktop);
+    return QVX.keptBytes.length;
+  },
+  qvx_take_kept_desktop__deps: ['$QVX'],
+  qvx_take_kept_desktop: function(bytes) {
+    HEAPU8.set(QVX.keptBytes, bytes);
+    QVX.keptBytes = null;
   },
 
   // Offers `size` bytes of the program's memory as a download.

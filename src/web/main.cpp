@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "core/startup.h"
+#include "desktop/file_commands.h"
+#include "desktop/undo.h"
 #include "platform/host.h"
 #include "platform/web_host.h"
 
@@ -13,10 +15,13 @@ int main() {
     return 1;
   }
   quorvantix::InstallHost(host.get());
+  // The page goes on with the desktop it kept, when it kept one.
+  quorvantix::fileCommands.resume = quorvantix::ResumeKept::IfKept;
   try {
     quorvantix::StartUp();
   } catch (const quorvantix::ProgramEnded&) {
   }
+  quorvantix::KeepAtEnd();
   quorvantix::InstallHost(nullptr);
   quorvantix::ShowProgramEnded();
   return 0;

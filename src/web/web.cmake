@@ -6,7 +6,7 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 # The picture of the screen and the file system are the browser's (downloads, the
 # file picker, a canvas encoding the PNG): the native ones are left out.
 list(FILTER WEB_SOURCES EXCLUDE REGEX
-     "/src/(main\\.cpp|platform/((sdl|headless)_host|screen_picture|file_access)\\.cpp)$")
+     "/src/(main\\.cpp|platform/((sdl|headless)_host|screen_picture|file_access|kept_desktop)\\.cpp)$")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web_host.js)
 
 # giflib, the GIF encoder the window edition links from Debian's libgif-dev, compiled

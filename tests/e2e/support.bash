@@ -102,12 +102,14 @@ e2e_start_xvfb() {
 # extra environment settings, the others go to the program. SIGINT is given its
 # default action, as for a program started from a terminal (a script's background
 # job would otherwise start with SIGINT ignored).
+# The program keeps its last desktop in the test's own state folder, not the user's.
 e2e_start_program() {
   local settings=() arguments=() argument
   for argument in "$@"; do
     if [[ $argument == [A-Z_]*=* ]]; then settings+=("$argument"); else arguments+=("$argument"); fi
   done
-  env --default-signal=INT SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "${settings[@]}" \
+  env --default-signal=INT SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 \
+    XDG_STATE_HOME="$E2E_WORK/state" "${settings[@]}" \
     setsid "$E2E_BIN" "${arguments[@]}" >/dev/null 2>"$E2E_WORK/stderr" &
   E2E_PID=$!
 }

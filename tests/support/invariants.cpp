@@ -11,6 +11,7 @@
 #include "core/menu_commands.h"
 #include "desktop/desktop_file.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
@@ -198,6 +199,9 @@ std::vector<std::string> BrokenMainLoopInvariants() {
   r.Check(!plotRun.constantsPass, "no constants line under way in the main loop");
   r.Check(menus.selectedMenu == 0 && menus.selectedItem == 0, "no menu choice left over in the main loop");
   r.Check(menus.menuTable[1][0] == " File       " && menus.menuCount == 6, "the desktop's menus in the main loop");
+  // Each change has been recorded as a step, or amended into the present.
+  r.Check(undo.currentText == nullptr || undo.currentText() == undo.history.Present(),
+          "the desktop is undo's present in the main loop");
   for (std::string& line : std::move(r).Lines()) lines.push_back(std::move(line));
   return lines;
 }

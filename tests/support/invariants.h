@@ -24,8 +24,8 @@ std::vector<std::string> BrokenSaveRoundTrip();
 
 // The rules that hold whenever the main loop is about to read its next key: the
 // above, the pointer's hide count balanced, no evaluation under way, the desktop's
-// menus on the bar, no menu choice left over, and the desktop saving as a file that
-// reads back the same.
+// menus on the bar, no menu choice left over, every change recorded for undo, and
+// the desktop saving as a file that reads back the same.
 std::vector<std::string> BrokenMainLoopInvariants();
 
 // A headless host that checks BrokenMainLoopInvariants at every pass of the main

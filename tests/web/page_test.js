@@ -556,6 +556,81 @@ async function main() {
     await waitUntil('Start again did not show the set-up screen', (s) =>
       [16, 18, 20, 22].every((r) => s.count(...textRow(r), CYAN) > 40));
 
+    // The desktop kept in local storage: after a change (Add graph), leaving asks
+    // first and a reload brings the same picture back; then, with nothing changed,
+    // leaving does not ask. A damaged stored desktop gives the usual desktop, with a
+    // line in the console. In a browser context of its own: its storage starts empty.
+    const keptContext = await browser.newContext({ viewport: VIEWPORT });
+    const keptPage = await keptContext.newPage();
+    const keptConsole = [], leaveQuestions = [];
+    keptPage.on('pageerror', (error) => pageErrors.push(error.message));
+    keptPage.on('console', (message) => {
+      if (message.type() === 'error' && !/favicon/.test(message.text())) keptConsole.push(message.text());
+    });
+    keptPage.on('dialog', (dialog) => {
+      leaveQuestions.push(dialog.type());
+      dialog.accept();
+    });
+    const keptShot = async () => {
+      const r = await keptPage.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return { x: b.left, y: b.top, width: b.width, height: b.height };
+      });
+      lastShot = new Shot(await keptPage.screenshot(), r);
+      return lastShot;
+    };
+    const keptWait = async (what, check) => {
+      const deadline = Date.now() + PATIENCE_MS;
+      for (;;) {
+        const shot = await keptShot();
+        if (check(shot)) return shot;
+        if (Date.now() > deadline) fail(what);
+        await keptPage.waitForTimeout(100);
+      }
+    };
+    const keptToDesktop = async (what) => {
+      await keptWait(`${what}: the set-up screen did not appear`, (s) =>
+        [16, 18, 20, 22].every((r) => s.count(...textRow(r), CYAN) > 40));
+      await keptPage.keyboard.press('Space');
+      return keptWait(`${what}: the desktop did not appear`, (s) => s.colour(450, 225) === WHITE);
+    };
+    const leaveAsks = () => keptPage.evaluate(() => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    const storedDesktop = () => keptPage.evaluate(() => localStorage.getItem('quorvantix.desktop'));
+    await keptPage.goto(url);
+    await keptToDesktop('a first visit');
+    if (await leaveAsks()) fail('leaving an untouched desktop asks first');
+    await keptPage.mouse.move(...lastShot.point(136, 3));
+    await keptPage.mouse.down();
+    for (const y of [4, 19]) {
+      await keptPage.waitForTimeout(50);
+      await keptPage.mouse.move(...lastShot.point(136, y), { steps: 4 });
+    }
+    await keptPage.waitForTimeout(50);
+    await keptPage.mouse.up();
+    const changed = await keptWait('Add graph drew no graph 1', (s) => s.colour(30, 30) === WHITE);
+    if (!/^graph 1 /m.test((await storedDesktop()) || '')) fail('the added graph was not kept in local storage');
+    await keptPage.reload();
+    if (leaveQuestions.join() !== 'beforeunload') fail(`leaving the changed desktop asked ${JSON.stringify(leaveQuestions)}`);
+    const restored = await keptToDesktop('the reload');
+    if (restored.differences(changed) !== 0) {
+      fail(`the restored desktop differs from the one left in ${restored.differences(changed)} pixels`);
+    }
+    if (await leaveAsks()) fail('leaving the restored desktop unchanged asks first');
+    await keptPage.evaluate(() => localStorage.setItem('quorvantix.desktop', 'Quorvantix desktop 9\n'));
+    await keptPage.reload();
+    await keptToDesktop('a damaged stored desktop');
+    await keptWait('a damaged stored desktop did not give the usual desktop and its hints', (s) =>
+      s.colour(30, 30) === BLACK && s.count(...textRow(40), WHITE) > 100);
+    if (keptConsole.length !== 1 || !/cannot open the kept desktop: line 1/.test(keptConsole[0])) {
+      fail(`the console said ${JSON.stringify(keptConsole)} about the damaged desktop`);
+    }
+    console.log('the kept desktop: kept, asked for on leaving, restored; a damaged one ignored');
+    await keptContext.close();
+
     // A machine without a pointing device: the question box (window.confirm) asks
     // whether to end; Yes ends the program and the page says so.
     const noPointer = await browser.newPage({ viewport: VIEWPORT });

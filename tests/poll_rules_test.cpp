@@ -48,9 +48,8 @@ TEST(IdleRuleTest, WaitsOnlyAfterEnoughQuietPollsAndTime) {
 }
 
 TEST(IdleRuleTest, CoarseClockIsJudgedByTheMeanGap) {
-  // A clock that shows 1 ms steps: most gaps read 0, every fiftieth reads 1 ms, so a
-  // single gap looks busy while the mean (20 µs) is just below the limit only when
-  // fewer of them are busy.
+  // A clock that shows 1 ms steps: most gaps read 0, every hundredth reads 1 ms. A
+  // single such gap looks busy, while the mean (10 µs) stays below the limit.
   for (const GapJudgement judgement : {GapJudgement::EachGap, GapJudgement::MeanGap}) {
     IdleWatch watch{judgement};
     double now = 5.0;

@@ -255,7 +255,7 @@ TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
 
 // Equation lines without a statement plot nothing and evaluate nothing: the run goes
 // straight back to the editor. The first case is Y=X plotted, then Equations →
-// Erase and CleanScreen → Confirm, whose stale line end used to draw a line at y 23.
+// Erase and CleanScreen → Confirm, after which no stale line end draws a line at y 23.
 TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
   const Script scripts[] = {
       [](HeadlessHost& h) {

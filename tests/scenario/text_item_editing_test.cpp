@@ -161,8 +161,8 @@ TEST_F(TextItemEditingTest, AResizedItemIsDrawnScaledIntoItsBox) {
 }
 
 // Code 164 is typed as a character but its image is a 16-pixel ball face: near the
-// right edge the face no longer fits, and the repaint leaves it out instead of
-// failing (every repaint used to raise "Illegal function call" and end plot runs).
+// right edge the face no longer fits, and the repaint leaves it out: it raises no
+// "Illegal function call", which would end every plot run.
 TEST_F(TextItemEditingTest, AWidePictureAtTheRightEdgeIsLeftOut) {
   host.Key("a");
   Insert("a\xA4");

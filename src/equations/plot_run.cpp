@@ -145,6 +145,7 @@ bool PlotEquations() {
     const double now = ReadRunClock();
     Variable(kSlotT) = static_cast<float>(now) - plotRun.timeOrigin;
     EvaluatePass();
+    ++plotRun.stepsTaken;
   }
   return true;
 }

@@ -318,7 +318,7 @@ void HandleExtendedKey(EditorSession& s, char scanCode) {
     case kScanDelete:
       if (s.cursorIndex <= length) s.text.erase(static_cast<std::size_t>(s.cursorIndex - 1), 1);
       break;
-    // The function keys keep work: F2 saves the desktop, F3 opens one, F4 saves a picture.
+    // The keys that keep work (IsKeepWorkKey).
     case kScanF2: SaveDesktopCommand({s.left, s.top, s.right, s.bottom}, s.text); break;
     case kScanF3: OpenDesktopFile(s); break;
     case kScanF4: SavePictureCommand(); break;
@@ -408,10 +408,24 @@ void ResizeWindow(EditorSession& s) {
 
 }  // namespace
 
+bool IsKeepWorkKey(std::string_view key) {
+  if (key.size() != 2 || key[0] != '\0') return false;
+  switch (key[1]) {
+    case kScanF2:
+    case kScanF3:
+    case kScanF4: return true;
+    default: return false;
+  }
+}
+
 void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
                    std::int16_t& result) {
   EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0};
   OpenEditor(s);
+  // The key that opened the editor from the desktop acts here if it keeps work; it is
+  // taken once, so a reopened editor does not act on it again.
+  if (IsKeepWorkKey(keyboard.pendingKey)) s.pendingKeyText = keyboard.pendingKey;
+  DropPendingKey();
   std::int16_t count = kEditorMenuCount;
   std::int16_t menu = 0, item = 0;
   // The editor reads the pointer into the shared state, as the desktop does.

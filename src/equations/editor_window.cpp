@@ -27,8 +27,9 @@ EquationWindowState equationWindow;
 
 namespace {
 
-constexpr int kCursorImage = 219;  // the full block
-constexpr int kCornerReach = 8;    // a press this close to a corner grabs it
+constexpr int kCursorImage = 219;    // the full block
+constexpr int kNarrowestCursor = 4;  // pixels: a narrowed cursor block is never thinner
+constexpr int kCornerReach = 8;      // a press this close to a corner grabs it
 constexpr int kMinimumExtent = 16;
 constexpr int kMenuBarHeight = 8;
 constexpr int kFrameColour = 11;
@@ -87,10 +88,12 @@ int ColumnsShown(const EditorSession& s) {
 }
 
 // The pixels left between the last whole cell and the same 2-pixel margin at the
-// frame, 0 to 7: room for a narrowed cursor block, but not for a character.
+// frame, 0 to 7: room for a narrowed cursor block, but not for a character. Fewer
+// than kNarrowestCursor are too few to find the cursor in, and count as none.
 int SpareWidth(const EditorSession& s) {
   const int room = s.right - s.left - 11;
-  return room < 0 ? 0 : room % kCellSize;
+  const int spare = room < 0 ? 0 : room % kCellSize;
+  return spare < kNarrowestCursor ? 0 : spare;
 }
 
 // Whether the cursor stands at the end of its row (on its carriage return or past

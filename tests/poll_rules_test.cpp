@@ -168,5 +168,29 @@ TEST(MouseButtonsTest, APressIsKeptUntilTheNextRead) {
   EXPECT_FALSE(reading.right);
 }
 
+TEST(MouseButtonsTest, AKeyReadForgetsOnlyPressesWhoseReleaseHasCome) {
+  struct Case {
+    const char* name;
+    bool releasedBeforeTheKeyRead;
+    bool readAsPressed;  // by the mouse read after the key read
+  };
+  const Case cases[] = {
+      {"pressed and released while only keys were read", true, false},
+      {"still held at the key read", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+      MouseButtons buttons;
+      MouseReading reading;
+      SetButton(buttons, button, true);
+      if (c.releasedBeforeTheKeyRead) SetButton(buttons, button, false);
+      ForgetStalePresses(buttons);
+      ReadButtons(buttons, reading);
+      EXPECT_EQ(button == MouseButton::Left ? reading.left : reading.right, c.readAsPressed);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvantix

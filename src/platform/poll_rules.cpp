@@ -47,6 +47,11 @@ void ReadButtons(MouseButtons& buttons, MouseReading& reading) {
   buttons.rightLatched = false;
 }
 
+void ForgetStalePresses(MouseButtons& buttons) {
+  if (!buttons.left) buttons.leftLatched = false;
+  if (!buttons.right) buttons.rightLatched = false;
+}
+
 void ForgetButtons(MouseButtons& buttons) { buttons = MouseButtons{}; }
 
 }  // namespace quorvantix

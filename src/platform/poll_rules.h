@@ -110,6 +110,12 @@ void SetButton(MouseButtons& buttons, MouseButton button, bool down);
 // the latched presses are used up.
 void ReadButtons(MouseButtons& buttons, MouseReading& reading);
 
+// A key read forgets the presses that no mouse read took while they were held and
+// whose release has come: the program was busy elsewhere (reading only keys), and
+// handed over later, at the pointer's new place, such a press would act as a new
+// click. A press still held is kept; a mouse read reports it as held anyway.
+void ForgetStalePresses(MouseButtons& buttons);
+
 // Forgets held buttons and latched presses (input that was not the program's).
 void ForgetButtons(MouseButtons& buttons);
 

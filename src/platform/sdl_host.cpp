@@ -569,6 +569,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 
 std::string SdlHost::ReadKey() {
   Poll(PollKind::Keyboard);
+  ForgetStalePresses(buttons_);
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();

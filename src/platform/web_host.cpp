@@ -344,6 +344,7 @@ void WebHost::HandleEvent(const EventRecord& event) {
 
 std::string WebHost::ReadKey() {
   Poll(PollKind::Keyboard);
+  ForgetStalePresses(buttons_);
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();

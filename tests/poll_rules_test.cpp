@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace quorvantix {
 namespace {
@@ -94,6 +95,41 @@ TEST(IdleRuleTest, WaitsStopBeforeATonesEnd) {
 
 // A queue of events, 'b' for a button event and 'k' for any other; taking one
 // appends it to what was handled.
+TEST(StillFrameRuleTest, WaitsOnlyAfterEnoughUnchangedFramesAndTime) {
+  struct Case {
+    const char* name;
+    std::string frames;  // one mark a millisecond: 's' unchanged, 'c' changed, 'i' input
+    bool mayWait;
+  };
+  const Case cases[] = {
+      {"unchanged for long enough", "ssss", true},
+      {"too few unchanged frames", "ss", false},
+      {"a changed frame starts the count again", "ssssc", false},
+      {"unchanged again after a change", "scssss", true},
+      {"input starts the count again", "ssssi", false},
+      {"unchanged again after input", "ssssissss", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameWatch watch;
+    double now = 50.0;
+    for (const char frame : std::string_view(c.frames)) {
+      now += 1e-3;
+      if (frame == 'i') {
+        StopStill(watch);
+      } else {
+        CountFrame(watch, now, frame == 's');
+      }
+    }
+    EXPECT_EQ(FramesStill(watch, now), c.mayWait);
+  }
+  // However many unchanged frames, not before kQuietTime has passed.
+  FrameWatch watch;
+  for (int i = 0; i < 100; ++i) CountFrame(watch, 7.0 + i * 1e-6, true);
+  EXPECT_FALSE(FramesStill(watch, 7.0 + 100e-6));
+  EXPECT_TRUE(FramesStill(watch, 7.0 + 1.5 * kQuietTime));
+}
+
 class ButtonPacingTest : public ::testing::Test {
  protected:
   bool Poll(bool mouseRead, double now) {

@@ -328,6 +328,7 @@ class SdlHost final : public Host {
   bool presentNeeded_ = true;
   Clock::time_point lastPresent_{};
   bool frameShown_ = false;  // ShowFrame was called since the last poll
+  FrameWatch frames_;
 
   Clock::time_point lastPump_{};
   Clock::time_point lastPollEnd_{};
@@ -506,14 +507,20 @@ void SdlHost::Poll(PollKind kind) {
   // The close button, Alt+F4, SIGINT and SIGTERM end the program at once, not after
   // the input queued before them (each button event waits for a poll of its own).
   if (quitRequested_) EndProgram();
-  if (HandleEvents(kind, start)) active = true;
+  const bool input = HandleEvents(kind, start);
+  if (input) {
+    active = true;
+    StopStill(frames_);
+  }
   // A loop that marks its whole pictures has its frames shown at those marks; here
   // its screen may be half erased.
+  const bool afterFrame = frameShown_;
   if (!frameShown_) PresentIfDue(start);
   frameShown_ = false;
   ApplyPointerVisibility();
 
-  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+  const bool idle = CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active);
+  if (idle || (afterFrame && !input && FramesStill(frames_, Seconds(start)))) {
     const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
       SDL_WaitEventTimeout(nullptr, waitMilliseconds);
@@ -619,7 +626,10 @@ void SdlHost::Sleep(double seconds) {
 }
 
 void SdlHost::ShowFrame() {
-  PresentIfDue(Clock::now());
+  const auto now = Clock::now();
+  const bool unchanged = !presentNeeded_ && std::memcmp(screen.pixels.data(), shown_.data(), shown_.size()) == 0;
+  CountFrame(frames_, Seconds(now), unchanged);
+  PresentIfDue(now);
   frameShown_ = true;
 }
 

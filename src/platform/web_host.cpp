@@ -247,6 +247,8 @@ class WebHost final : public Host {
   bool clockRead_ = false;
   ButtonPacer buttonPacer_;
   bool frameShown_ = false;  // ShowFrame was called since the last poll
+  FrameWatch frames_;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};  // the screen as last sent to the page
 
   std::deque<std::string> keys_;
   PcKeyboard keyboard_;
@@ -280,11 +282,16 @@ void WebHost::Poll(PollKind kind) {
   const double start = emscripten_get_now();
   bool active = screen.changed || clockRead_;
   clockRead_ = false;
-  if (HandleEvents(kind, start)) active = true;
+  const bool input = HandleEvents(kind, start);
+  if (input) {
+    active = true;
+    StopStill(frames_);
+  }
   ApplyPointerVisibility();
 
   bool yielded = false;
-  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+  const bool idle = CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active);
+  if (idle || (frameShown_ && !input && FramesStill(frames_, Seconds(start)))) {
     const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
       Yield(waitMilliseconds, true);
@@ -383,7 +390,9 @@ void WebHost::Sleep(double seconds) {
 }
 
 void WebHost::ShowFrame() {
-  if (emscripten_get_now() - lastYield_ >= kFrameInterval) Yield(0, false);
+  const double now = emscripten_get_now();
+  CountFrame(frames_, Seconds(now), !presentNeeded_ && screen.pixels == shown_);
+  if (now - lastYield_ >= kFrameInterval) Yield(0, false);
   frameShown_ = true;
 }
 
@@ -442,6 +451,12 @@ void WebHost::MovePointer(int pageX, int pageY) {
 }
 
 void WebHost::Present() {
+  // A picture that equals the one on the page (a held drag erasing and redrawing its
+  // object) is not sent again.
+  const bool same = !presentNeeded_ && screen.pixels == shown_;
+  screen.changed = false;
+  if (same) return;
+  std::copy(screen.pixels.begin(), screen.pixels.end(), shown_.begin());
   ScreenToTexels(screen, TexelFormat::RgbaBytes, reinterpret_cast<std::uint8_t*>(texels_.data()),
                  static_cast<std::ptrdiff_t>(kScreenWidth) * 4);
   qvx_present(texels_.data(), kScreenWidth, kScreenHeight);

@@ -226,9 +226,11 @@ class WebHost final : public Host {
   // Keys and clicks made while the browser's own box or picker had the page are
   // not the program's.
   void ForgetInput();
-  // Presents what is new and lets the browser run for `milliseconds` (until input
+  // Presents what is new (unless the screen may be half erased, after a loop marked
+  // its whole picture) and lets the browser run for `milliseconds` (until input
   // arrives when wakeOnInput is set).
-  void Yield(int milliseconds, bool wakeOnInput);
+  enum class PictureState { Whole, MaybeHalfErased };
+  void Yield(int milliseconds, bool wakeOnInput, PictureState shown = PictureState::Whole);
   void Present();
   void ApplyPointerVisibility();
   // Seconds until the previous tone no longer holds the speaker (0 when it does not).
@@ -294,7 +296,7 @@ void WebHost::Poll(PollKind kind) {
   if (idle || (frameShown_ && !input && FramesStill(frames_, Seconds(start)))) {
     const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
-      Yield(waitMilliseconds, true);
+      Yield(waitMilliseconds, true, frameShown_ ? PictureState::MaybeHalfErased : PictureState::Whole);
       yielded = true;
     }
   }
@@ -396,8 +398,8 @@ void WebHost::ShowFrame() {
   frameShown_ = true;
 }
 
-void WebHost::Yield(int milliseconds, bool wakeOnInput) {
-  if (presentNeeded_ || screen.changed) Present();
+void WebHost::Yield(int milliseconds, bool wakeOnInput, PictureState shown) {
+  if (shown == PictureState::Whole && (presentNeeded_ || screen.changed)) Present();
   ApplyPointerVisibility();
   qvx_wait(milliseconds, wakeOnInput ? 1 : 0);
   lastYield_ = emscripten_get_now();

@@ -291,6 +291,8 @@ class SdlHost final : public Host {
   void ToggleFullscreen();
   // The size of what the picture is drawn into, in pixels.
   bool OutputSize(int& width, int& height);
+  // Narrows an output size to the part of it the window really shows.
+  void KeepToWindowShown(int& width, int& height);
   void UpdatePicture();
   void PresentIfDue(Clock::time_point now);
   void Present();
@@ -714,10 +716,24 @@ bool SdlHost::OutputSize(int& width, int& height) {
   return true;
 }
 
+void SdlHost::KeepToWindowShown(int& width, int& height) {
+  // SDL takes the size it asked for as the window's size: without a window manager
+  // full screen is asked for and never granted, and SDL goes on drawing for the whole
+  // display into a window that kept its size. The picture keeps to what is shown.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+  if (attributes.width > 0) width = std::min(width, attributes.width);
+  if (attributes.height > 0) height = std::min(height, attributes.height);
+}
+
 void SdlHost::UpdatePicture() {
   int outputWidth = 0;
   int outputHeight = 0;
   if (!OutputSize(outputWidth, outputHeight)) return;
+  KeepToWindowShown(outputWidth, outputHeight);
   const PictureRect picture = PictureInOutput(outputWidth, outputHeight);
   const bool moved = picture.x != picture_.x || picture.y != picture_.y || picture.width != picture_.width ||
                      picture.height != picture_.height;

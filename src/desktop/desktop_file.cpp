@@ -338,21 +338,21 @@ class Reader {
     if (!MatchFields(SplitFields(rest, false), names, found)) return false;
     GraphEntry entry;
     for (std::size_t i = 0; i < kGraphFieldCount; ++i) {
-      const FloatField& spec = kGraphFields[i];
+      const FloatField& field = kGraphFields[i];
       float value = 0;
       if (!ReadFloatText(found[i]->value, value)) {
-        return Fail(std::string(spec.name) + "=" + Quoted(found[i]->value) + " is not a finite number");
+        return Fail(std::string(field.name) + "=" + Quoted(found[i]->value) + " is not a finite number");
       }
       // A 3-D Z axis shorter than a pixel would take endless ticks.
       const bool outside =
-          value < spec.low || value > spec.high || (spec.member == &GraphEntry::zPosEnd && value > 0 && value < 1);
+          value < field.low || value > field.high || (field.member == &GraphEntry::zPosEnd && value > 0 && value < 1);
       if (outside) {
-        const std::string range = spec.member == &GraphEntry::zPosEnd
+        const std::string range = field.member == &GraphEntry::zPosEnd
                                       ? "-1..0 (2-D) or 1..1000 (3-D)"
-                                      : ShortestFloatText(spec.low) + ".." + ShortestFloatText(spec.high);
-        return Fail(std::string(spec.name) + "=" + ShortestFloatText(value) + " is out of range " + range);
+                                      : ShortestFloatText(field.low) + ".." + ShortestFloatText(field.high);
+        return Fail(std::string(field.name) + "=" + ShortestFloatText(value) + " is out of range " + range);
       }
-      entry.*spec.member = value;
+      entry.*field.member = value;
     }
     result_.graphs[g] = entry;
     return true;

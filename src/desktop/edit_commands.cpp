@@ -109,6 +109,9 @@ void InsertTextItem() {
     return;
   }
   TypeTextItem(*item);
+  // Enter on an empty line inserts nothing: the slot stays free and holds no corners
+  // that a press could grab.
+  if (item->text.empty()) *item = TextItem{};
   DropPendingKey();
   DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();

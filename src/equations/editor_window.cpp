@@ -31,8 +31,9 @@ EquationWindowState equationWindow;
 
 namespace {
 
-constexpr int kCursorImage = 219;  // the full block
-constexpr int kCornerReach = 8;    // a press this close to a corner grabs it
+constexpr int kCursorImage = 219;    // the full block
+constexpr int kNarrowestCursor = 4;  // pixels: a narrowed cursor block is never thinner
+constexpr int kCornerReach = 8;      // a press this close to a corner grabs it
 constexpr int kMinimumExtent = 16;
 constexpr int kMenuBarHeight = 8;
 constexpr int kFrameColour = 11;
@@ -95,10 +96,12 @@ int ColumnsShown(const EditorSession& s) {
 }
 
 // The pixels left between the last whole cell and the same 2-pixel margin at the
-// frame, 0 to 7: room for a narrowed cursor block, but not for a character.
+// frame, 0 to 7: room for a narrowed cursor block, but not for a character. Fewer
+// than kNarrowestCursor are too few to find the cursor in, and count as none.
 int SpareWidth(const EditorSession& s) {
   const int room = s.right - s.left - 11;
-  return room < 0 ? 0 : room % kCellSize;
+  const int spare = room < 0 ? 0 : room % kCellSize;
+  return spare < kNarrowestCursor ? 0 : spare;
 }
 
 // Whether the cursor stands at the end of its row (on its carriage return or past
@@ -373,7 +376,7 @@ void HandleExtendedKey(EditorSession& s, char scanCode) {
     case kScanDelete:
       if (s.cursorIndex <= length) s.text.erase(static_cast<std::size_t>(s.cursorIndex - 1), 1);
       break;
-    // The function keys keep work: F2 saves the desktop, F3 opens one, F4 saves a picture.
+    // The keys that keep work (IsKeepWorkKey).
     case kScanF2: SaveDesktopCommand({s.left, s.top, s.right, s.bottom}, s.text); break;
     case kScanF3: OpenDesktopFile(s); break;
     case kScanF4: SavePictureCommand(); break;
@@ -474,6 +477,17 @@ void ResizeWindow(EditorSession& s) {
 
 }  // namespace
 
+bool IsKeepWorkKey(std::string_view key) {
+  if (key.size() != 2 || key[0] != '\0') return false;
+  switch (key[1]) {
+    case kScanF2:
+    case kScanF3:
+    case kScanF4:
+    case kScanF5: return true;
+    default: return false;
+  }
+}
+
 void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
                    std::int16_t& result) {
   EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0, false, 0};
@@ -481,6 +495,10 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
   OpenEditor(s);
   // The screen now shows the end of a recorded run: its last frame.
   FinishRunRecording();
+  // The key that opened the editor from the desktop acts here if it keeps work; it is
+  // taken once, so a reopened editor does not act on it again.
+  if (IsKeepWorkKey(keyboard.pendingKey)) s.pendingKeyText = keyboard.pendingKey;
+  DropPendingKey();
   std::int16_t count = kEditorMenuCount;
   std::int16_t menu = 0, item = 0;
   // The editor reads the pointer into the shared state, as the desktop does.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "desktop/model.h"
 
@@ -30,6 +31,11 @@ inline constexpr std::int16_t kEditorRecord = 6;
 inline constexpr const char* kEditorTitle =
     "Quorvantix \u2014 F2 save \u00b7 F3 open \u00b7 F4 picture \u00b7 F5 record";
 inline constexpr const char* kProgramTitle = "Quorvantix";
+
+// Whether a key keeps work (F2 saves, F3 opens, F4 saves a picture, F5 records a
+// run). Pressed on the desktop, such a key opens the editor and acts in it at once;
+// any other key only opens the editor.
+bool IsKeepWorkKey(std::string_view key);
 
 // Lets the user edit text in the window until Tab or a click plots (result 0), F5
 // plots and records (6), Esc or Window → Graphs leaves (4), or a move, resize or

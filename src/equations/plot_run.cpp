@@ -19,6 +19,7 @@
 #include "platform/mouse.h"
 #include "platform/numbers.h"
 #include "platform/pacing.h"
+#include "platform/pointer.h"
 #include "platform/scope_exit.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
@@ -102,6 +103,16 @@ void ResetGraphVariables() {
   Variable(kSlotT) = 0;
 }
 
+// A click halts the run as a key does (the only way on a tablet). The click is
+// then used up: the run ends once the buttons are up again, so the editor that opens
+// next does not take the same press as a click to plot.
+bool ClickHalts() {
+  ReadPointer();
+  if (pointer.leftButton == 0 && pointer.rightButton == 0) return false;
+  while (pointer.leftButton != 0 || pointer.rightButton != 0) ReadPointer();
+  return true;
+}
+
 // Parses, evaluates once without animation and animates until X passes graph O's
 // maximum or a key is pressed. False after a syntax error, which skips the animation.
 bool PlotEquations() {
@@ -148,12 +159,14 @@ bool PlotEquations() {
     // would be over before anyone saw it or could halt it.
     WaitForNextStep(plotRun.pacer, plotRun.stepsPerSecond);
     if (!ReadKey().empty()) break;
+    if (ClickHalts()) break;
     Variable(kSlotX) += plotRun.xStep;
     // The reading may move the time origin, so it comes first.
     const double now = ReadRunClock();
     Variable(kSlotT) = static_cast<float>(now) - plotRun.timeOrigin;
     EvaluatePass();
     RecordRunStep();
+    ++plotRun.stepsTaken;
   }
   return true;
 }

@@ -358,6 +358,8 @@ class SdlHost final : public Host {
   void ToggleFullscreen();
   // The size of what the picture is drawn into, in pixels.
   bool OutputSize(int& width, int& height);
+  // Narrows an output size to the part of it the window really shows.
+  void KeepToWindowShown(int& width, int& height);
   void UpdatePicture();
   void PresentIfDue(Clock::time_point now);
   void Present();
@@ -398,6 +400,7 @@ class SdlHost final : public Host {
   bool presentNeeded_ = true;
   Clock::time_point lastPresent_{};
   bool frameShown_ = false;  // ShowFrame was called since the last poll
+  FrameWatch frames_;
 
   Clock::time_point lastPump_{};
   Clock::time_point lastPollEnd_{};
@@ -582,15 +585,21 @@ void SdlHost::Poll(PollKind kind) {
   // The close button, Alt+F4, SIGINT and SIGTERM end the program at once, not after
   // the input queued before them (each button event waits for a poll of its own).
   if (quitRequested_) EndProgram();
-  if (HandleEvents(kind, start)) active = true;
+  const bool input = HandleEvents(kind, start);
+  if (input) {
+    active = true;
+    StopStill(frames_);
+  }
   if (pumped && pointerOutside_) ReleaseButtonsUpOutside();
   // A loop that marks its whole pictures has its frames shown at those marks; here
   // its screen may be half erased.
+  const bool afterFrame = frameShown_;
   if (!frameShown_) PresentIfDue(start);
   frameShown_ = false;
   ApplyPointerVisibility();
 
-  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+  const bool idle = CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active);
+  if (idle || (afterFrame && !input && FramesStill(frames_, Seconds(start)))) {
     const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
       SDL_WaitEventTimeout(nullptr, waitMilliseconds);
@@ -646,6 +655,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 
 std::string SdlHost::ReadKey() {
   Poll(PollKind::Keyboard);
+  ForgetStalePresses(buttons_);
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -695,7 +705,10 @@ void SdlHost::Sleep(double seconds) {
 }
 
 void SdlHost::ShowFrame() {
-  PresentIfDue(Clock::now());
+  const auto now = Clock::now();
+  const bool unchanged = !presentNeeded_ && std::memcmp(screen.pixels.data(), shown_.data(), shown_.size()) == 0;
+  CountFrame(frames_, Seconds(now), unchanged);
+  PresentIfDue(now);
   frameShown_ = true;
 }
 
@@ -793,10 +806,24 @@ bool SdlHost::OutputSize(int& width, int& height) {
   return true;
 }
 
+void SdlHost::KeepToWindowShown(int& width, int& height) {
+  // SDL takes the size it asked for as the window's size: without a window manager
+  // full screen is asked for and never granted, and SDL goes on drawing for the whole
+  // display into a window that kept its size. The picture keeps to what is shown.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+  if (attributes.width > 0) width = std::min(width, attributes.width);
+  if (attributes.height > 0) height = std::min(height, attributes.height);
+}
+
 void SdlHost::UpdatePicture() {
   int outputWidth = 0;
   int outputHeight = 0;
   if (!OutputSize(outputWidth, outputHeight)) return;
+  KeepToWindowShown(outputWidth, outputHeight);
   const PictureRect picture = PictureInOutput(outputWidth, outputHeight);
   const bool moved = picture.x != picture_.x || picture.y != picture_.y || picture.width != picture_.width ||
                      picture.height != picture_.height;

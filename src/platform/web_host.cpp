@@ -242,9 +242,11 @@ class WebHost final : public Host {
   // Keys and clicks made while the browser's own box or picker had the page are
   // not the program's.
   void ForgetInput();
-  // Presents what is new and lets the browser run for `milliseconds` (until input
+  // Presents what is new (unless the screen may be half erased, after a loop marked
+  // its whole picture) and lets the browser run for `milliseconds` (until input
   // arrives when wakeOnInput is set).
-  void Yield(int milliseconds, bool wakeOnInput);
+  enum class PictureState { Whole, MaybeHalfErased };
+  void Yield(int milliseconds, bool wakeOnInput, PictureState shown = PictureState::Whole);
   void Present();
   void ApplyPointerVisibility();
   // Seconds until the previous tone no longer holds the speaker (0 when it does not).
@@ -272,6 +274,8 @@ class WebHost final : public Host {
   bool clockRead_ = false;
   ButtonPacer buttonPacer_;
   bool frameShown_ = false;  // ShowFrame was called since the last poll
+  FrameWatch frames_;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};  // the screen as last sent to the page
 
   std::deque<std::string> keys_;
   PcKeyboard keyboard_;
@@ -305,14 +309,19 @@ void WebHost::Poll(PollKind kind) {
   const double start = emscripten_get_now();
   bool active = screen.changed || clockRead_;
   clockRead_ = false;
-  if (HandleEvents(kind, start)) active = true;
+  const bool input = HandleEvents(kind, start);
+  if (input) {
+    active = true;
+    StopStill(frames_);
+  }
   ApplyPointerVisibility();
 
   bool yielded = false;
-  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+  const bool idle = CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active);
+  if (idle || (frameShown_ && !input && FramesStill(frames_, Seconds(start)))) {
     const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
-      Yield(waitMilliseconds, true);
+      Yield(waitMilliseconds, true, frameShown_ ? PictureState::MaybeHalfErased : PictureState::Whole);
       yielded = true;
     }
   }
@@ -369,6 +378,7 @@ void WebHost::HandleEvent(const EventRecord& event) {
 
 std::string WebHost::ReadKey() {
   Poll(PollKind::Keyboard);
+  ForgetStalePresses(buttons_);
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -407,12 +417,14 @@ void WebHost::Sleep(double seconds) {
 }
 
 void WebHost::ShowFrame() {
-  if (emscripten_get_now() - lastYield_ >= kFrameInterval) Yield(0, false);
+  const double now = emscripten_get_now();
+  CountFrame(frames_, Seconds(now), !presentNeeded_ && screen.pixels == shown_);
+  if (now - lastYield_ >= kFrameInterval) Yield(0, false);
   frameShown_ = true;
 }
 
-void WebHost::Yield(int milliseconds, bool wakeOnInput) {
-  if (presentNeeded_ || screen.changed) Present();
+void WebHost::Yield(int milliseconds, bool wakeOnInput, PictureState shown) {
+  if (shown == PictureState::Whole && (presentNeeded_ || screen.changed)) Present();
   ApplyPointerVisibility();
   qvx_wait(milliseconds, wakeOnInput ? 1 : 0);
   lastYield_ = emscripten_get_now();
@@ -466,6 +478,12 @@ void WebHost::MovePointer(int pageX, int pageY) {
 }
 
 void WebHost::Present() {
+  // A picture that equals the one on the page (a held drag erasing and redrawing its
+  // object) is not sent again.
+  const bool same = !presentNeeded_ && screen.pixels == shown_;
+  screen.changed = false;
+  if (same) return;
+  std::copy(screen.pixels.begin(), screen.pixels.end(), shown_.begin());
   ScreenToTexels(screen, TexelFormat::RgbaBytes, reinterpret_cast<std::uint8_t*>(texels_.data()),
                  static_cast<std::ptrdiff_t>(kScreenWidth) * 4);
   qvx_present(texels_.data(), kScreenWidth, kScreenHeight);

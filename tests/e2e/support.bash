@@ -81,11 +81,12 @@ e2e_require_imagemagick() {
 e2e_convert() { "${E2E_CONVERT[@]}" "$@"; }
 e2e_compare() { "${E2E_COMPARE[@]}" "$@"; }
 
-# Starts Xvfb on a free display and points DISPLAY at it.
+# Starts Xvfb on a free display (E2E_SCREEN sets its size, 1280x960x24 by default)
+# and points DISPLAY at it.
 e2e_start_xvfb() {
   e2e_need Xvfb xdotool xwininfo import
   e2e_find_imagemagick
-  Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$E2E_WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x960x24}" -nolisten tcp 3>"$E2E_WORK/display" >/dev/null 2>&1 &
   E2E_XVFB_PID=$!
   local _
   for _ in $(seq 100); do

@@ -89,6 +89,34 @@ TEST_F(FileCommandsTest, SaveWritesTheDesktopUnderTheOfferedName) {
   EXPECT_EQ(fileCommands.lastName, kDefaultName);
 }
 
+TEST_F(FileCommandsTest, AKeyThatKeepsWorkPressedOnTheDesktopOpensTheEditorAndActs) {
+  const std::string saved = FormatDesktopFile(StartUpDesktop());
+  struct Case {
+    const char* name;
+    char scanCode;
+    const char* then;    // keys after it
+    const char* report;  // how the prompt line begins afterwards
+    std::size_t files;   // files there afterwards, the saved desktop among them
+    const char* equations;
+  } const cases[] = {
+      {"F2 saves (over the file there)", kScanF2, "\rY", "Saved quorvantix.qvx", 1, "Y=X"},
+      {"F3 opens", kScanF3, "\r", "Opened quorvantix.qvx", 1, "Y=X"},
+      {"F4 saves a picture", kScanF4, "", "Saved quorvantix-", 2, "Y=X"},
+      {"F10 only opens the editor", kScanF10, "\r", "", 1, "\rY=X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart(Files::Dropped);
+    host.SetFile(kDefaultName, saved);
+    host.Key("a").ExtendedKey(c.scanCode).Type(c.then);
+    RunProgram();
+    EXPECT_EQ(host.Files().size(), c.files);
+    EXPECT_TRUE(TextRow(kFilePromptRow).starts_with(c.report)) << TextRow(kFilePromptRow);
+    EXPECT_EQ(language.equationLines, c.equations);
+    EXPECT_EQ(keyboard.pendingKey, "");
+  }
+}
+
 TEST_F(FileCommandsTest, TheScreenComesBackAfterThePromptOrItsReport) {
   const auto editor = EditorScreen();
   struct Case {

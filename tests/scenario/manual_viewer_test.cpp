@@ -253,8 +253,8 @@ TEST_F(ManualViewerTest, EscClosesTheManualAndKeepsItsPage) {
   ExpectPage(1, 40);
 }
 
-// The fault this mends: Esc typed in a manual waited in the keyboard buffer, and
-// once [HERE] had been clicked it opened the equation editor on the desktop.
+// Esc typed in a manual is dropped with the other keys: it does not wait in the
+// keyboard buffer to open the equation editor once [HERE] has been clicked.
 TEST_F(ManualViewerTest, EscInAManualDoesNotOpenTheEditorAfterwards) {
   host.Key("a");
   testing::ChooseMenuItem(host, kManualsMenu, kFirstManualItem);

@@ -198,7 +198,7 @@ TEST_F(RunRecordingTest, RecordingStopsAtItsBoundsAndTheRunGoesOn) {
     RecordingCut cut;
   };
   const Case cases[] = {
-      {"unpaced: 24000 steps", 0, 40, kMaxRecordedSteps, RecordingCut::Steps},
+      {"unpaced: 24000 steps", 0, 60, kMaxRecordedSteps, RecordingCut::Steps},
       {"paced: 10 minutes", 20, 605, 12000, RecordingCut::Time},
   };
   for (const Case& c : cases) {

@@ -154,6 +154,13 @@ async function main() {
     const page = await browser.newPage({ viewport: VIEWPORT });
     // Every tone the page schedules, with the audio clock when it was scheduled.
     await page.addInitScript(() => {
+      // Every picture the page puts on its canvas.
+      window.presents = 0;
+      const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+        window.presents++;
+        return putImageData.apply(this, args);
+      };
       window.scheduledTones = [];
       const createOscillator = AudioContext.prototype.createOscillator;
       AudioContext.prototype.createOscillator = function() {
@@ -261,6 +268,45 @@ async function main() {
     await waitUntil('the desktop with graph O did not appear', (s) =>
       axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) && s.colour(275, 125) === BLACK &&
       s.count(...textRow(1), CYAN) > 100 && s.count(...textRow(18), CYAN) === 0);
+
+    // Graph O held still by its origin for three seconds: the page puts no picture
+    // on the canvas that equals the one there and its main thread is nearly idle,
+    // while the graph is shown at the pointer. Then it is put back where it was.
+    {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const busySeconds = async () =>
+        (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      await page.mouse.move(...lastShot.point(100, 225));
+      await page.mouse.down();
+      await page.mouse.move(...lastShot.point(150, 245), { steps: 4 });
+      await waitUntil('graph O is not shown at the pointer while its origin is held', (s) =>
+        s.colour(400, 245) === WHITE && s.colour(150, 150) === WHITE && s.colour(300, 225) === BLACK);
+      const presentsBefore = await page.evaluate(() => window.presents);
+      const busyBefore = await busySeconds();
+      const heldAt = Date.now();
+      await page.waitForTimeout(3000);
+      const heldSeconds = (Date.now() - heldAt) / 1000;
+      const busy = (await busySeconds()) - busyBefore;
+      const presents = (await page.evaluate(() => window.presents)) - presentsBefore;
+      const shot = await shoot();
+      if (!(shot.colour(400, 245) === WHITE && shot.colour(150, 150) === WHITE)) {
+        fail('graph O was no longer shown after it was held still');
+      }
+      const percent = (100 * busy / heldSeconds).toFixed(1);
+      console.log(`graph O held still for ${heldSeconds.toFixed(1)} s: ${presents} pictures put, ` +
+                  `the page's main thread busy ${percent} % of the time`);
+      // A busy poll puts about 50 pictures a second and keeps the thread busy; the
+      // limits are far from that, so a busy machine cannot fail them.
+      if (presents > 5) fail(`${presents} pictures were put while graph O was held still`);
+      if (busy > 0.25 * heldSeconds) fail(`the page was busy ${percent} % of the time while graph O was held still`);
+      await page.mouse.move(...lastShot.point(100, 225), { steps: 4 });
+      await page.waitForTimeout(100);
+      await page.mouse.up();
+      await waitUntil('graph O did not go back to its place', (s) =>
+        axisPoints.every(([x, y]) => s.colour(x, y) === WHITE) && s.colour(400, 245) === BLACK);
+      await cdp.detach();
+    }
 
     // Esc opens the editor with "Y=X", Tab plots it from (100, 225) to (450, 25).
     await page.keyboard.press('Escape');

@@ -1,7 +1,14 @@
-// The two built-in examples of the File menu.
+// The two built-in examples of the File menu, the files examples/throwing.qvx and
+// examples/3d-multigraph.qvx built into the program.
 #pragma once
 
+#include <string_view>
+
 namespace quorvantix {
+
+// The files' texts, generated at build time.
+extern const std::string_view kThrowingExampleFile;
+extern const std::string_view kMultiGraphExampleFile;
 
 // The throwing exercise on graph O, with the hill and the task sentence.
 void LoadThrowingExample();

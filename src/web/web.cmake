@@ -21,7 +21,8 @@ add_library(gif STATIC ${GIFLIB_DIR}/egif_lib.c ${GIFLIB_DIR}/gif_hash.c ${GIFLI
                        ${GIFLIB_DIR}/gif_err.c ${GIFLIB_DIR}/openbsd-reallocarray.c)
 target_include_directories(gif SYSTEM PUBLIC ${GIFLIB_DIR})
 
-add_executable(quorvantix ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_table.cpp)
+add_executable(quorvantix ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_table.cpp
+                          ${CMAKE_BINARY_DIR}/generated/example_files.cpp)
 target_include_directories(quorvantix PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(quorvantix PRIVATE gif)
 # Exceptions carry the main loop's restart and the end of the program; Asyncify lets

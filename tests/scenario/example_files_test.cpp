@@ -1,12 +1,14 @@
-// The files in examples/: the two built-in examples exactly as the program saves
-// them, every example opened at start-up and plotted without an error, and every
-// example a clean desktop, its text items clear of the graphs and the faces' paths.
+// The files in examples/: the two built into the program read back and open from the
+// File menu as the desktops the program saves as them, every example opened at
+// start-up and plotted without an error, and every example a clean desktop, its text
+// items clear of the graphs and the faces' paths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/examples.h"
@@ -17,6 +19,7 @@
 #include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
+#include "support/desktop_script.h"
 #include "support/picture.h"
 #include "support/scenario.h"
 
@@ -59,15 +62,29 @@ int InkIn(const std::vector<std::uint8_t>& pixels, const Box& box, int growX = 0
   return ink;
 }
 
-TEST_F(ExampleFilesTest, BuiltInExamplesAreTheFilesTheProgramSaves) {
-  host.Key("a");
-  RunProgram();
-  LoadThrowingExample();
-  EXPECT_EQ(testing::ExampleFile("throwing.qvx"),
-            FormatDesktopFile(CaptureDesktop(equationWindow, language.equationLines)));
-  LoadMultiGraphExample();
-  EXPECT_EQ(testing::ExampleFile("3d-multigraph.qvx"),
-            FormatDesktopFile(CaptureDesktop(equationWindow, language.equationLines)));
+// The File menu's examples are the files built into the program: each reads back
+// without an error, and its menu item shows the desktop the program saves as that file.
+TEST_F(ExampleFilesTest, FileMenuOpensTheBuiltInExampleFiles) {
+  struct Case {
+    int item;
+    std::string_view builtIn;
+    const char* name;
+  };
+  for (const Case& c : {Case{kThrowingItem, kThrowingExampleFile, "throwing.qvx"},
+                        Case{kMultiGraphItem, kMultiGraphExampleFile, "3d-multigraph.qvx"}}) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = testing::ExampleFile(c.name);
+    EXPECT_EQ(c.builtIn, bytes);
+    DesktopFile file;
+    std::string message;
+    EXPECT_TRUE(ParseDesktopFile(c.builtIn, file, message)) << message;
+    TearDown();
+    host = HeadlessHost();
+    SetUp();
+    testing::ChooseMenuItem(host.Key("a"), kFileMenu, c.item);
+    RunProgram();
+    EXPECT_EQ(bytes, FormatDesktopFile(CaptureDesktop(equationWindow, language.equationLines)));
+  }
 }
 
 TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {

@@ -1,7 +1,8 @@
-# The README's two commands: `make run` and `make test` (and `make bench`, and
-# `make web` for the browser edition in build-web/). Each first installs the packages
+# The README's two commands: `make run` and `make test` (and `make check` for all
+# but the end-to-end tests, `make bench`, and `make web` for the browser edition in
+# build-web/). Each first installs the packages
 # it needs, and only those (scripts/install-deps).
-.PHONY: run test build web bench deps deps-run deps-bench deps-web clean
+.PHONY: run test check build web bench deps deps-run deps-bench deps-web clean
 
 deps:
 	@scripts/install-deps test
@@ -36,6 +37,13 @@ test: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web
 	ctest --preset web
+
+# The edit-test loop: every test of the normal build but the end-to-end ones (labels
+# unit, scenario and lint).
+check: deps
+	cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
+	cmake --build --preset default
+	ctest --preset default -LE e2e
 
 bench: deps-bench
 	@cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null

@@ -22,7 +22,7 @@
 namespace quorvantix {
 namespace {
 
-using testing::TextRow;
+using test_support::TextRow;
 
 float& Variable(const std::string& name) {
   const std::int16_t slot = FindVariable(name);
@@ -31,7 +31,7 @@ float& Variable(const std::string& name) {
 
 // A program started up to the desktop, with its error trap installed. Reports
 // begin on row 31, clear of the desktop's drawing.
-class EvaluatorTest : public testing::ProgramTest {
+class EvaluatorTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();

@@ -17,16 +17,16 @@
 namespace quorvantix {
 namespace {
 
-class ExampleFilesTest : public testing::ProgramTest {};
+class ExampleFilesTest : public test_support::ProgramTest {};
 
 TEST_F(ExampleFilesTest, BuiltInExamplesAreTheFilesTheProgramSaves) {
   host.Key("a");
   RunProgram();
   LoadThrowingExample();
-  EXPECT_EQ(testing::ExampleFile("throwing.qvx"),
+  EXPECT_EQ(test_support::ExampleFile("throwing.qvx"),
             FormatDesktopFile(CaptureDesktop(equationWindow, language.equationLines)));
   LoadMultiGraphExample();
-  EXPECT_EQ(testing::ExampleFile("3d-multigraph.qvx"),
+  EXPECT_EQ(test_support::ExampleFile("3d-multigraph.qvx"),
             FormatDesktopFile(CaptureDesktop(equationWindow, language.equationLines)));
 }
 
@@ -44,7 +44,7 @@ TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {
     host = HeadlessHost();
     SetUp();
     EXPECT_TRUE(name.ends_with(".qvx"));
-    host.SetFile(name, testing::ExampleFile(name));
+    host.SetFile(name, test_support::ExampleFile(name));
     fileCommands.startupFile = name;
     // The desktop, then the editor; the screen before plotting.
     host.Key("a").Wait(0.5).Key("a").Wait(0.5);
@@ -54,7 +54,7 @@ TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {
     const std::vector<std::uint8_t> before(screen.pixels.begin(), screen.pixels.end());
     DesktopFile file;
     std::string message;
-    ASSERT_TRUE(ParseDesktopFile(testing::ExampleFile(name), file, message)) << message;
+    ASSERT_TRUE(ParseDesktopFile(test_support::ExampleFile(name), file, message)) << message;
     EXPECT_TRUE(CaptureDesktop(equationWindow, language.equationLines) == file);
 
     // Tab plots until X passes the end of graph O's axis, or for 2 seconds, when the
@@ -62,12 +62,12 @@ TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {
     TearDown();
     host = HeadlessHost();
     SetUp();
-    host.SetFile(name, testing::ExampleFile(name));
+    host.SetFile(name, test_support::ExampleFile(name));
     fileCommands.startupFile = name;
     host.Key("a").Wait(0.5).Key("a").Wait(0.5).Key("\t").Wait(2).Key(" ");
     RunProgram();
     EXPECT_EQ(LastErrorRaised(), 0);
-    EXPECT_EQ(testing::TextRow(1).find("Syntax Error"), std::string::npos);
+    EXPECT_EQ(test_support::TextRow(1).find("Syntax Error"), std::string::npos);
     EXPECT_GT(language.variableValues[kSlotT], 0.0f);  // the animation ran
     EXPECT_FALSE(std::equal(before.begin(), before.end(), screen.pixels.begin())) << "nothing was plotted";
   }

@@ -13,7 +13,9 @@
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "support/desktop_script.h"
 #include "support/scenario.h"
+#include "ui/menu_bar.h"
 
 namespace quorvantix {
 namespace {
@@ -34,10 +36,7 @@ class EditorTest : public test_support::ProgramTest {
     host.Type(text);
   }
 
-  void ChooseEditorMenu(int menu, int item) {
-    const int x = 96 * (menu - 1) + 40;
-    host.MoveMouse(x, 3).PressLeft().MoveMouse(x, 4).MoveMouse(x, 8 * item + 3).ReleaseLeft();
-  }
+  void ChooseEditorMenu(int menu, int item) { test_support::ChooseMenuItem(host, menu, item); }
 
   // Whether a cell shows the glyph of code inverted, as under the cursor block.
   static bool ShowsInverted(int x, int y, unsigned char code) {
@@ -260,7 +259,7 @@ TEST_F(EditorTest, PlaceholderItemsAndTheMessageDoNothing) {
   host.Key("a").Key("a");
   ChooseEditorMenu(4, 1);
   ChooseEditorMenu(4, 2);
-  host.MoveMouse(96 * 4 + 40, 3).PressLeft().MoveMouse(96 * 4 + 40, 20).ReleaseLeft();
+  host.MoveMouse(kMenuTitleWidth * 4 + 40, 3).PressLeft().MoveMouse(kMenuTitleWidth * 4 + 40, 20).ReleaseLeft();
   host.Key("#");
   RunProgram();
   EXPECT_EQ(language.equationLines, "#Y=X");

@@ -13,9 +13,6 @@
 
 namespace quorvantix {
 
-// The function codes a Function token carries, below its argument on the stack.
-inline constexpr float kSinCode = 1.0f;
-inline constexpr float kIffCode = 15.0f;
 // SIN refuses arguments (in radians) from 2^31 on.
 inline constexpr float kSinArgumentLimit = 2147483648.0f;
 

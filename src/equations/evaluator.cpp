@@ -5,8 +5,6 @@
 #include "equations/evaluator.h"
 
 #include <algorithm>
-#include <cassert>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

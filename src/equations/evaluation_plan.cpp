@@ -1,4 +1,5 @@
-// The compiled plan of a token list and its runner.
+// The compiled plan of a token list, its runner, and EvaluateTokens, which runs the
+// plan and leaves the rest to the token walk (equations/evaluator.cpp).
 //
 // Everything the token walk (equations/evaluator.cpp) decides from the token kinds
 // and levels alone (which operator applies when, where each value lies on the
@@ -8,8 +9,6 @@
 // branches. Wherever the walk would do more than that (a result out of range, a
 // division by zero, a tone to sound, a token list of an odd shape), the plan writes
 // the stacks as the walk would have them at that token and hands over to it.
-#include "equations/evaluation_plan.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -19,8 +18,10 @@
 #include <vector>
 
 #include "equations/evaluation_rules.h"
+#include "equations/evaluator.h"
 #include "equations/language.h"
 #include "platform/numbers.h"
+#include "platform/scope_exit.h"
 
 namespace quorvantix {
 
@@ -357,8 +358,8 @@ class PlanBuilder {
   std::vector<Jump> jumps_;
 };
 
-}  // namespace
-
+// The plan for the current token list, made when the tokens have changed; null for
+// token lists the walk alone handles.
 const Plan* CurrentPlan(int count) {
   TokenList& tokens = language.tokens;
   Plan& plan = evaluator.plan;
@@ -379,8 +380,6 @@ const Plan* CurrentPlan(int count) {
   return plan.usable ? &plan : nullptr;
 }
 
-namespace {
-
 // Writes the walk's state at a snapshot and leaves the token index before the
 // token the walk resumes at.
 void Resume(const Snapshot& snapshot) {
@@ -396,8 +395,7 @@ void Resume(const Snapshot& snapshot) {
   evaluator.tokenIndex = static_cast<std::int16_t>(snapshot.token - 1);
 }
 
-}  // namespace
-
+// Runs the plan; the token index is left at the last token it has finished.
 void RunPlan(const Plan& run) {
   auto& variables = language.variableValues;
   const Step* steps = run.steps.data();
@@ -464,6 +462,20 @@ void RunPlan(const Plan& run) {
     }
     // An operation without a value of its own is the walk's to report.
     if (outcome != OperationResult::Value) return Resume(run.snapshots[Index(step->next)]);
+  }
+}
+
+}  // namespace
+
+// The plan goes as far as it can; the walk takes the rest, if any.
+void EvaluateTokens() {
+  const int count = StartEvaluationPass();
+  const ScopeExit endEvaluating([] { evaluator.evaluating = 0; });
+  if (const Plan* current = CurrentPlan(count)) RunPlan(*current);
+  if (evaluator.tokenIndex < count) {
+    WalkRestOfPass(count);
+  } else {
+    ++evaluator.tokenIndex;  // past the end, as the walk leaves it
   }
 }
 

@@ -1,7 +1,7 @@
 // The evaluator: runs the token list once from first token to last with a value
 // stack and an operator stack, by the rules of equations/stack_rules.h. This token
-// walk defines the evaluation; the compiled plan (equations/evaluation_plan.cpp)
-// goes as far as it can first and leaves the rest to it.
+// walk defines the evaluation; EvaluateTokens (equations/evaluation_plan.cpp) runs
+// the compiled plan as far as it goes first and leaves the rest to the walk.
 #include "equations/evaluator.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "equations/evaluation_plan.h"
 #include "equations/evaluation_rules.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
@@ -212,31 +211,28 @@ void EvaluateToken(int i, int count) {
   }
 }
 
-enum class PlanUse { Plan, WalkOnly };
+}  // namespace
 
-void Evaluate(PlanUse use) {
+int StartEvaluationPass() {
   EmptyStacks();
   evaluator.lineCounter = 0;
   evaluator.evaluating = 1;
-  const int count = std::clamp(static_cast<int>(language.tokens.count), 0, kMaxTokens);
-  const ScopeExit endEvaluating([] { evaluator.evaluating = 0; });
-  // The plan goes as far as it can; the walk takes the rest, if any. The index is
-  // shared: the error trap ends the pass by moving it to the last token.
   evaluator.tokenIndex = 0;
-  if (use == PlanUse::Plan) {
-    if (const Plan* current = CurrentPlan(count)) RunPlan(*current);
-  }
+  return std::clamp(static_cast<int>(language.tokens.count), 0, kMaxTokens);
+}
+
+void WalkRestOfPass(int count) {
   for (++evaluator.tokenIndex; evaluator.tokenIndex <= count; ++evaluator.tokenIndex) {
     EvaluateToken(evaluator.tokenIndex, count);
   }
 }
 
-}  // namespace
-
 void InstallEvaluatorHooks(const EvaluatorHooks& installed) { evaluator.hooks = installed; }
 
-void EvaluateTokens() { Evaluate(PlanUse::Plan); }
-
-void EvaluateTokensByWalking() { Evaluate(PlanUse::WalkOnly); }
+void EvaluateTokensByWalking() {
+  const int count = StartEvaluationPass();
+  const ScopeExit endEvaluating([] { evaluator.evaluating = 0; });
+  WalkRestOfPass(count);
+}
 
 }  // namespace quorvantix

@@ -1,8 +1,9 @@
-# The README's two commands: `make run` and `make test` (and `make bench`, and
-# `make web` for the browser edition in build-web/, `make package` for the Debian
-# package, `make install` and `make uninstall`). Each first installs the packages it
-# needs, and only those (scripts/install-deps).
-.PHONY: run test build web bench package install uninstall deps deps-run deps-bench deps-web deps-package clean
+# The README's two commands: `make run` and `make test` (and `make check` for all
+# but the end-to-end tests, `make bench`, `make web` for the browser edition in
+# build-web/, `make package` for the Debian package, `make install` and
+# `make uninstall`). Each first installs the packages it needs, and only those
+# (scripts/install-deps).
+.PHONY: run test check build web bench package install uninstall deps deps-run deps-bench deps-web deps-package clean
 
 deps:
 	@scripts/install-deps test
@@ -40,6 +41,13 @@ test: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web
 	ctest --preset web
+
+# The edit-test loop: every test of the normal build but the end-to-end ones (labels
+# unit, scenario and lint).
+check: deps
+	cmake --preset default -DQUORVANTIX_REQUIRE_TESTS=ON >/dev/null
+	cmake --build --preset default
+	ctest --preset default -LE e2e
 
 # build/quorvantix_VERSION_ARCH.deb, for `sudo apt install ./build/quorvantix_*.deb`.
 package: deps-package

@@ -19,7 +19,7 @@ namespace {
 const std::string kThrowingLine = "x=5*t : y=50*t-.5*32*t^2 : draw=-1\r";
 
 // A program started up to the desktop, so that the predefined names exist.
-void StartProgram(HeadlessHost& host) { testing::StartAtDesktop(host); }
+void StartProgram(HeadlessHost& host) { test_support::StartAtDesktop(host); }
 
 void ParseThrowingLine(benchmark::State& state) {
   HeadlessHost host;

@@ -152,7 +152,7 @@ HeadlessHost* host = nullptr;
 void StartProgram() {
   static HeadlessHost headless;
   host = &headless;
-  testing::StartAtDesktop(*host);
+  test_support::StartAtDesktop(*host);
 }
 
 std::string UpperCase(std::string text) {

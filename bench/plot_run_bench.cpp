@@ -18,7 +18,7 @@
 namespace quorvantix {
 namespace {
 
-void StartProgram(HeadlessHost& host) { testing::StartAtDesktop(host); }
+void StartProgram(HeadlessHost& host) { test_support::StartAtDesktop(host); }
 
 void ThrowingExampleStep(benchmark::State& state) {
   HeadlessHost host;

@@ -30,7 +30,7 @@ enum class Change { BallFace, WholeScreen };
 template <Change change>
 void EncodeFrame(benchmark::State& state) {
   HeadlessHost host;
-  testing::StartAtDesktop(host);
+  test_support::StartAtDesktop(host);
   LoadThrowingExample();
   RedrawDesktop();
   GifWriter writer;
@@ -66,7 +66,7 @@ template <void (*Load)()>
 void RecordedRun(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessHost host;
-    testing::StartAtDesktop(host);
+    test_support::StartAtDesktop(host);
     Load();
     RedrawDesktop();
     host.SetSettlePolls(1L << 40);

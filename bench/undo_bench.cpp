@@ -22,7 +22,7 @@ std::string DesktopText() { return FormatDesktopFile(CaptureDesktop(equationWind
 // Each iteration moves a graph by a pixel and records the step.
 void RecordStepOfTheExample(benchmark::State& state) {
   HeadlessHost host;
-  testing::StartAtDesktop(host);
+  test_support::StartAtDesktop(host);
   LoadThrowingExample();
   StartUndo(DesktopText);
   for (auto _ : state) {
@@ -36,7 +36,7 @@ BENCHMARK(RecordStepOfTheExample);
 // Each iteration hands the host the desktop after a key, as typing does.
 void KeepWhileTyping(benchmark::State& state) {
   HeadlessHost host;
-  testing::StartAtDesktop(host);
+  test_support::StartAtDesktop(host);
   LoadThrowingExample();
   if (state.range(0) > 0) language.equationLines = std::string(static_cast<std::size_t>(state.range(0)), 'x');
   StartUndo(DesktopText);

@@ -27,7 +27,7 @@ quorvantix::HeadlessHost* host = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace quorvantix;
   host = new HeadlessHost;
-  testing::StartAtDesktop(*host);
+  test_support::StartAtDesktop(*host);
   // Errors are only recorded, so that one raised by the drawing is seen here.
   InstallErrorTrap(nullptr);
   host->SetSettlePolls(1L << 40);

@@ -20,7 +20,7 @@
 
 namespace {
 
-quorvantix::testing::CheckingHost* host = nullptr;
+quorvantix::test_support::CheckingHost* host = nullptr;
 
 // A broken rule is a finding: report it and stop, so that the input is kept.
 void Require(const std::vector<std::string>& broken, const char* when) {
@@ -40,8 +40,8 @@ void Evaluate(std::int16_t animating) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace quorvantix;
-  host = new testing::CheckingHost;
-  testing::StartAtDesktop(*host);
+  host = new test_support::CheckingHost;
+  test_support::StartAtDesktop(*host);
   Require(host->TakeBroken(), "at start-up");
   return 0;
 }

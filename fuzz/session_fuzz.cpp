@@ -29,8 +29,8 @@ void Require(const std::vector<std::string>& broken, const char* when) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvantix;
-  testing::CheckingHost host;
-  testing::FreshProgram(host);
+  test_support::CheckingHost host;
+  test_support::FreshProgram(host);
   host.SetSettlePolls(500);
   host.Key("a");  // the set-up screen's prompt
   int x = 0;
@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // so further keys home are given as long as the program asks for them.
   host.ReleaseLeft().ReleaseRight().Key("\r").Click(420, 3).Key("\x1b");
   host.GiveKeysHome(8);
-  const bool ended = testing::RunProgramScript();
+  const bool ended = test_support::RunProgramScript();
   Require(host.TakeBroken(), "in the main loop");
-  Require(testing::BrokenInvariants(), "at the end");
-  Require(testing::BrokenSaveRoundTrip(), "at the end");
+  Require(test_support::BrokenInvariants(), "at the end");
+  Require(test_support::BrokenSaveRoundTrip(), "at the end");
   if (!ended && host.PassesAfterScript() == 0) {
     Require({"the main loop did not run again after the last scripted input"}, "at the end");
   }

@@ -126,8 +126,8 @@ TEST(AnimationFramesTest, EachFrameHoldsOnlyWhatChangedAndTheWholeAnimationShows
   put(EndFrames(track, 0.075));
   ASSERT_TRUE(EndGif(writer));
 
-  testing::DecodedAnimation animation;
-  ASSERT_TRUE(testing::DecodeGif(writer.bytes, animation));
+  test_support::DecodedAnimation animation;
+  ASSERT_TRUE(test_support::DecodeGif(writer.bytes, animation));
   EXPECT_TRUE(animation.loops);
   EXPECT_EQ(animation.delays, (std::vector<int>{2, 3, 2}));
   ASSERT_EQ(animation.areas.size(), 3u);

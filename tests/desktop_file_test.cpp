@@ -21,7 +21,7 @@
 namespace quorvantix {
 namespace {
 
-using testing::ProgramTest;
+using test_support::ProgramTest;
 
 // Reading the file back gives the same desktop, and writing that gives the same text.
 void ExpectRoundTrip(const DesktopFile& original) {
@@ -78,10 +78,10 @@ TEST_F(DesktopFileTest, DesktopsArrangedWithMouseAndKeysComeBackTheSame) {
     host.Key("a");
     for (int step = 0; step < 40; ++step) {
       switch (pick(0, 6)) {
-        case 0: testing::ChooseMenuItem(host, kEditMenu, kAddGraphItem); break;
-        case 1: testing::ChooseMenuItem(host, kEditMenu, kToggle3DItem); break;
+        case 0: test_support::ChooseMenuItem(host, kEditMenu, kAddGraphItem); break;
+        case 1: test_support::ChooseMenuItem(host, kEditMenu, kToggle3DItem); break;
         case 2: {
-          testing::ChooseMenuItem(host, kEditMenu, kInsertTextItem);
+          test_support::ChooseMenuItem(host, kEditMenu, kInsertTextItem);
           const int length = pick(0, 5);
           for (int k = 0; k < length; ++k) host.Key(std::string(1, static_cast<char>(pick(1, 255))));
           host.Key("\r");
@@ -89,7 +89,7 @@ TEST_F(DesktopFileTest, DesktopsArrangedWithMouseAndKeysComeBackTheSame) {
         }
         case 3:
           if (pick(0, 5) == 0) {
-            testing::ChooseMenuItem(host, kFileMenu, pick(0, 1) == 0 ? 2 : 3);
+            test_support::ChooseMenuItem(host, kFileMenu, pick(0, 1) == 0 ? 2 : 3);
           }
           break;
         case 4: {

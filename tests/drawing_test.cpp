@@ -17,12 +17,12 @@
 namespace quorvantix {
 namespace {
 
-using testing::CountPixels;
-using testing::PixelArt;
-using testing::TextAt;
-using testing::TextRow;
+using test_support::CountPixels;
+using test_support::PixelArt;
+using test_support::TextAt;
+using test_support::TextRow;
 
-class DrawingTest : public testing::ProgramTest {
+class DrawingTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();

@@ -15,8 +15,8 @@
 namespace quorvantix {
 namespace {
 
-using testing::ChooseMenuItem;
-using testing::ProgramTest;
+using test_support::ChooseMenuItem;
+using test_support::ProgramTest;
 
 void InsertText(HeadlessHost& host, const std::string& keys) {
   ChooseMenuItem(host, kEditMenu, kInsertTextItem);
@@ -80,19 +80,19 @@ TEST_F(EditCommandsTest, TypedTextIsDrawnPlainAndAPictureFillsItsBox) {
   host.Drag(8, 325, 300, 100);
   InsertText(host, "\x89");
   RunProgram();
-  EXPECT_EQ(testing::TextAt(300, 100, 3), "abc");
+  EXPECT_EQ(test_support::TextAt(300, 100, 3), "abc");
   // The prompt and the typing line are gone with the repaint.
-  EXPECT_EQ(testing::TextRow(40), "");
-  EXPECT_GT(testing::CountPixels(8, 325, 23, 337, 15), 10);
-  EXPECT_EQ(testing::CountPixels(24, 325, 639, 337, 15), 0);
+  EXPECT_EQ(test_support::TextRow(40), "");
+  EXPECT_GT(test_support::CountPixels(8, 325, 23, 337, 15), 10);
+  EXPECT_EQ(test_support::CountPixels(24, 325, 639, 337, 15), 0);
 }
 
 TEST_F(EditCommandsTest, TheTypingLineShowsTheTextAndTheCursor) {
   host.Key("a");
   InsertText(host, "ab");  // the script ends while the command waits for a key
   RunProgram();
-  EXPECT_EQ(testing::TextRow(40).substr(0, 11), "Enter Text:");
-  EXPECT_EQ(testing::TextAt(8, 325, 3), "ab_");
+  EXPECT_EQ(test_support::TextRow(40).substr(0, 11), "Enter Text:");
+  EXPECT_EQ(test_support::TextAt(8, 325, 3), "ab_");
 }
 
 TEST_F(EditCommandsTest, ANewItemTakesTheFirstFreeSlot) {
@@ -120,7 +120,7 @@ TEST_F(EditCommandsTest, TheLastSlotWarnsAndAFullTableCreatesNothing) {
   EXPECT_EQ(desktop.textItemCount, 49);
   // One bell for slot 49, one for the refusal; the refusal stays on the screen.
   EXPECT_EQ(host.Bells(), 2);
-  EXPECT_EQ(testing::TextRow(41), "Out of string memory");
+  EXPECT_EQ(test_support::TextRow(41), "Out of string memory");
   EXPECT_EQ(LastErrorRaised(), 0);
 }
 
@@ -143,9 +143,9 @@ TEST_F(EditCommandsTest, AddGraphPutsASmallGraphInTheCorner) {
   EXPECT_EQ(ReadPixel(30, 30), 15);
   EXPECT_EQ(ReadPixel(20, 15), 15);
   // " 1" ends under the X end at x 39; the Y end label would start at x 0 and is left out.
-  EXPECT_EQ(testing::TextAt(24, 34, 2), " 1");
-  EXPECT_EQ(testing::CountPixels(0, 9, 15, 20, 15), 0);
-  EXPECT_EQ(testing::TextRow(1).substr(60), "VeltraneLabs Graph 1");
+  EXPECT_EQ(test_support::TextAt(24, 34, 2), " 1");
+  EXPECT_EQ(test_support::CountPixels(0, 9, 15, 20, 15), 0);
+  EXPECT_EQ(test_support::TextRow(1).substr(60), "VeltraneLabs Graph 1");
 }
 
 TEST_F(EditCommandsTest, AFullGraphTableChangesNothing) {

@@ -13,18 +13,20 @@
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "support/desktop_script.h"
 #include "support/scenario.h"
+#include "ui/menu_bar.h"
 
 namespace quorvantix {
 namespace {
 
-using testing::TextAt;
+using test_support::TextAt;
 
 // The start-up window (0, 301)–(639, 349): text starts at (2, 303), 5 rows of 79 cells.
 constexpr int kTextLeft = 2;
 constexpr int kTextTop = 303;
 
-class EditorTest : public testing::ProgramTest {
+class EditorTest : public test_support::ProgramTest {
  protected:
   // Past the start-up prompt, a key on the desktop opens the editor; the start-up
   // text "Y=X" is deleted and the given text typed in its place.
@@ -34,10 +36,7 @@ class EditorTest : public testing::ProgramTest {
     host.Type(text);
   }
 
-  void ChooseEditorMenu(int menu, int item) {
-    const int x = 96 * (menu - 1) + 40;
-    host.MoveMouse(x, 3).PressLeft().MoveMouse(x, 4).MoveMouse(x, 8 * item + 3).ReleaseLeft();
-  }
+  void ChooseEditorMenu(int menu, int item) { test_support::ChooseMenuItem(host, menu, item); }
 
   // Whether a cell shows the glyph of code inverted, as under the cursor block.
   static bool ShowsInverted(int x, int y, unsigned char code) {
@@ -53,7 +52,8 @@ class EditorTest : public testing::ProgramTest {
   // Whether the cursor block stands narrowed into the four pixels between the last
   // cell (x 626..633) and the frame's margin, on the text row starting at y.
   static bool ShowsNarrowCursor(int y) {
-    return testing::CountPixels(634, y, 637, y + 7, 15) == 32 && testing::CountPixels(638, 302, 638, 348, 15) == 0;
+    return test_support::CountPixels(634, y, 637, y + 7, 15) == 32 &&
+           test_support::CountPixels(638, 302, 638, 348, 15) == 0;
   }
 
   static bool EditorOpen() { return TextAt(0, 0, 12) == " Equations" && ReadPixel(0, 301) == 11; }
@@ -132,7 +132,7 @@ TEST_F(EditorTest, RowsBelowTheWindowScrollIntoViewWithTheCursor) {
   EXPECT_EQ(TextAt(kTextLeft, kTextTop, 1), "3");
   EXPECT_EQ(TextAt(kTextLeft, kTextTop + 32, 1), "7");
   EXPECT_TRUE(ShowsInverted(kTextLeft + 8, kTextTop + 32, ' '));
-  EXPECT_EQ(testing::CountPixels(1, 343, 638, 348, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(1, 343, 638, 348, 15), 0);
   EXPECT_EQ(LastErrorRaised(), 0);
 }
 
@@ -142,7 +142,7 @@ TEST_F(EditorTest, HomeScrollsBackToTheFirstRow) {
   RunProgram();
   EXPECT_EQ(TextAt(kTextLeft, kTextTop, 1), "1");
   EXPECT_EQ(TextAt(kTextLeft, kTextTop + 32, 1), "5");
-  EXPECT_EQ(testing::CountPixels(1, 343, 638, 348, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(1, 343, 638, 348, 15), 0);
 }
 
 TEST_F(EditorTest, LongRowsShow79CellsAndScrollSidewaysWithTheCursor) {
@@ -166,7 +166,7 @@ TEST_F(EditorTest, LongRowsShow79CellsAndScrollSidewaysWithTheCursor) {
     EXPECT_TRUE(ShowsInverted(kTextLeft, kTextTop, '0'));
     EXPECT_EQ(TextAt(kTextLeft + 8, kTextTop, 78), row.substr(1, 78));
     // Nothing is drawn between the last cell (x 626..633) and the frame.
-    EXPECT_EQ(testing::CountPixels(634, 302, 638, 348, 15), 0);
+    EXPECT_EQ(test_support::CountPixels(634, 302, 638, 348, 15), 0);
   }
 }
 
@@ -208,7 +208,7 @@ TEST_F(EditorTest, ARowThatFillsTheWindowKeepsTheViewWithTheCursorAtItsEnd) {
     host.ExtendedKey(kScanLeft);
     RunProgram();
     EXPECT_TRUE(ShowsInverted(kTextLeft + 8 * 78, kTextTop, '8'));
-    EXPECT_EQ(testing::CountPixels(634, 302, 638, 348, 15), 0);
+    EXPECT_EQ(test_support::CountPixels(634, 302, 638, 348, 15), 0);
   }
 }
 
@@ -240,8 +240,8 @@ TEST_F(EditorTest, TheCursorAtTheEndOfAFullRowIsAlwaysSeenWholeEnoughToFind) {
     const int shown = 37 - c.leftColumn;
     EXPECT_EQ(TextAt(kTextLeft, kTextTop, shown), row.substr(static_cast<std::size_t>(c.leftColumn)));
     const int cursorX = kTextLeft + 8 * shown;
-    EXPECT_EQ(testing::CountPixels(cursorX, kTextTop, cursorX + 7, kTextTop + 7, 15), 8 * c.cursorWidth);
-    EXPECT_EQ(testing::CountPixels(cursorX + c.cursorWidth, kTextTop, c.right - 1, kTextTop + 7, 15), 0);
+    EXPECT_EQ(test_support::CountPixels(cursorX, kTextTop, cursorX + 7, kTextTop + 7, 15), 8 * c.cursorWidth);
+    EXPECT_EQ(test_support::CountPixels(cursorX + c.cursorWidth, kTextTop, c.right - 1, kTextTop + 7, 15), 0);
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(EditorTest, AnyCharacterKeyLeavesTheProgramRunning) {
   EXPECT_TRUE(EditorOpen());
   EXPECT_EQ(ReadPixel(0, 349), 11);
   EXPECT_EQ(ReadPixel(639, 349), 11);
-  EXPECT_EQ(testing::CountPixels(0, 349, 639, 349, 11), 640);
+  EXPECT_EQ(test_support::CountPixels(0, 349, 639, 349, 11), 640);
   EXPECT_EQ(language.equationLines.substr(0, 2), "Y=");
 }
 
@@ -292,7 +292,7 @@ TEST_F(EditorTest, PlaceholderItemsAndTheMessageDoNothing) {
   host.Key("a").Key("a");
   ChooseEditorMenu(4, 1);
   ChooseEditorMenu(4, 2);
-  host.MoveMouse(96 * 4 + 40, 3).PressLeft().MoveMouse(96 * 4 + 40, 20).ReleaseLeft();
+  host.MoveMouse(kMenuTitleWidth * 4 + 40, 3).PressLeft().MoveMouse(kMenuTitleWidth * 4 + 40, 20).ReleaseLeft();
   host.Key("#");
   RunProgram();
   EXPECT_EQ(language.equationLines, "#Y=X");

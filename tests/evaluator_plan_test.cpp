@@ -204,7 +204,7 @@ void SetVariables(std::mt19937& random) {
   if (random() % 4 != 0) language.variableValues[kSlotSound] = 0;
 }
 
-class EvaluatorPlanTest : public testing::ProgramTest {
+class EvaluatorPlanTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/program_state.h"
 #include "desktop/model.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"
@@ -22,7 +24,7 @@
 namespace quorvantix {
 namespace {
 
-using testing::TextRow;
+using test_support::TextRow;
 
 float& Variable(const std::string& name) {
   const std::int16_t slot = FindVariable(name);
@@ -31,7 +33,7 @@ float& Variable(const std::string& name) {
 
 // A program started up to the desktop, with its error trap installed. Reports
 // begin on row 31, clear of the desktop's drawing.
-class EvaluatorTest : public testing::ProgramTest {
+class EvaluatorTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -305,6 +307,43 @@ void Load(const std::vector<RawToken>& raw, int count) {
     t.level[i + 1] = static_cast<std::int16_t>(raw[i].level);
   }
   t.count = static_cast<std::int16_t>(count);
+}
+
+// The hooks and the compiled plan are the evaluator's state: on a reset program,
+// without the start-up, an evaluation calls the hooks it is given, both ways, and
+// the next reset takes them away with the plan.
+struct Recorded {
+  std::vector<std::pair<int, int>> lineEnds;  // (line, graph)
+  std::vector<float> times;
+};
+Recorded recorded;
+
+TEST(EvaluatorStateTest, HooksAndPlanAreResetWithTheProgram) {
+  using K = TokenKind;
+  // Y1=5 : T=2 (line 1, graph 1), X3=7 (line 2, graph 3).
+  const std::vector<RawToken> tokens = {{K::Number, 5, 0}, {K::StatementEnd, kSlotY + 1, 0},
+                                        {K::Number, 2, 0}, {K::LineEnd, kSlotT, 0},
+                                        {K::Number, 7, 0}, {K::LineEnd, kSlotX + 3, 0}};
+  for (void (*evaluate)() : {EvaluateTokens, EvaluateTokensByWalking}) {
+    ResetProgramState();
+    recorded = {};
+    InstallEvaluatorHooks({[](std::int16_t line, std::int16_t graph) { recorded.lineEnds.emplace_back(line, graph); },
+                           [](float value) { recorded.times.push_back(value); }});
+    Load(tokens, static_cast<int>(tokens.size()));
+    evaluate();
+    evaluate();
+    EXPECT_EQ(recorded.lineEnds, (std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {1, 1}, {2, 3}}));
+    EXPECT_EQ(recorded.times, (std::vector<float>{2, 2}));
+    EXPECT_EQ(language.variableValues[kSlotX + 3], 7);
+
+    ResetProgramState();
+    EXPECT_TRUE(evaluator.plan.steps.empty());
+    recorded = {};
+    Load(tokens, static_cast<int>(tokens.size()));
+    evaluate();
+    EXPECT_TRUE(recorded.lineEnds.empty());
+    EXPECT_TRUE(recorded.times.empty());
+  }
 }
 
 // Token lists that the parser never makes: the stacks are never left, the

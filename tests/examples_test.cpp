@@ -14,8 +14,8 @@
 namespace quorvantix {
 namespace {
 
-using testing::ChooseMenuItem;
-using testing::ProgramTest;
+using test_support::ChooseMenuItem;
+using test_support::ProgramTest;
 
 struct Graph {
   float originX, originY;
@@ -92,16 +92,16 @@ TEST_F(ExamplesTest, ThrowingExampleReplacesTheDesktop) {
 
   EXPECT_EQ(ReadPixel(599, 250), 15);
   EXPECT_EQ(ReadPixel(50, 59), 15);
-  EXPECT_EQ(testing::TextAt(568, 254, 4), " 100");
-  EXPECT_EQ(testing::TextAt(22, 58, 3), " 50");
-  EXPECT_EQ(testing::TextAt(20, 20, 60), desktop.textItems[2].text);
+  EXPECT_EQ(test_support::TextAt(568, 254, 4), " 100");
+  EXPECT_EQ(test_support::TextAt(22, 58, 3), " 50");
+  EXPECT_EQ(test_support::TextAt(20, 20, 60), desktop.textItems[2].text);
   // The hill: flat at the bottom of its box at both ends, its top near the middle.
-  EXPECT_GT(testing::CountPixels(150, 240, 230, 249, 15), 0);
-  EXPECT_GT(testing::CountPixels(310, 175, 340, 200, 15), 0);
-  EXPECT_EQ(testing::CountPixels(150, 175, 200, 200, 15), 0);
+  EXPECT_GT(test_support::CountPixels(150, 240, 230, 249, 15), 0);
+  EXPECT_GT(test_support::CountPixels(310, 175, 340, 200, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(150, 175, 200, 200, 15), 0);
   // Nothing is left of the typed items or the added graph.
-  EXPECT_EQ(testing::CountPixels(290, 95, 340, 170, 15), 0);
-  EXPECT_EQ(testing::CountPixels(0, 28, 45, 45, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(290, 95, 340, 170, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(0, 28, 45, 45, 15), 0);
 }
 
 TEST_F(ExamplesTest, MultiGraphExampleHasA2DAndA3DGraph) {
@@ -129,12 +129,12 @@ TEST_F(ExamplesTest, MultiGraphExampleHasA2DAndA3DGraph) {
   EXPECT_EQ(ReadPixel(304, 221), 15);
   EXPECT_EQ(ReadPixel(302, 223), 0);
   // Graph O: "-100" from each negative end, " 100" up to each positive end.
-  EXPECT_EQ(testing::TextAt(25, 154, 4), "-100");
-  EXPECT_EQ(testing::TextAt(193, 154, 4), " 100");
-  EXPECT_EQ(testing::TextAt(89, 80, 4), " 100");
-  EXPECT_EQ(testing::TextAt(89, 212, 4), "-100");
-  EXPECT_EQ(testing::TextAt(20, 20, 22), "3D Multi-Graph Example");
-  EXPECT_GT(testing::CountPixels(345, 129, 405, 171, 15), 100);
+  EXPECT_EQ(test_support::TextAt(25, 154, 4), "-100");
+  EXPECT_EQ(test_support::TextAt(193, 154, 4), " 100");
+  EXPECT_EQ(test_support::TextAt(89, 80, 4), " 100");
+  EXPECT_EQ(test_support::TextAt(89, 212, 4), "-100");
+  EXPECT_EQ(test_support::TextAt(20, 20, 22), "3D Multi-Graph Example");
+  EXPECT_GT(test_support::CountPixels(345, 129, 405, 171, 15), 100);
 }
 
 TEST_F(ExamplesTest, LoadingAnExampleWipesWhatWasDrawnOnTheScreen) {
@@ -147,8 +147,8 @@ TEST_F(ExamplesTest, LoadingAnExampleWipesWhatWasDrawnOnTheScreen) {
     host.Key("a");
     ChooseMenuItem(host, kFileMenu, item);
     RunProgram();
-    EXPECT_EQ(testing::TextRow(40), "");
-    EXPECT_EQ(testing::TextRow(41), "");
+    EXPECT_EQ(test_support::TextRow(40), "");
+    EXPECT_EQ(test_support::TextRow(41), "");
   }
 }
 

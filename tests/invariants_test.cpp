@@ -22,7 +22,7 @@
 namespace quorvantix {
 namespace {
 
-class InvariantsTest : public testing::ProgramTest {
+class InvariantsTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -33,8 +33,8 @@ class InvariantsTest : public testing::ProgramTest {
 };
 
 TEST_F(InvariantsTest, AProgramOnItsDesktopKeepsThemAll) {
-  EXPECT_EQ(testing::BrokenInvariants(), std::vector<std::string>{});
-  EXPECT_EQ(testing::BrokenMainLoopInvariants(), std::vector<std::string>{});
+  EXPECT_EQ(test_support::BrokenInvariants(), std::vector<std::string>{});
+  EXPECT_EQ(test_support::BrokenMainLoopInvariants(), std::vector<std::string>{});
   EXPECT_GT(host.MainLoopPasses(), 0);
   EXPECT_EQ(host.Broken(), std::vector<std::string>{});
 }
@@ -79,8 +79,8 @@ TEST_F(InvariantsTest, EachKindOfDamageIsReported) {
     TearDown();
     SetUp();
     c.damage();
-    EXPECT_EQ(testing::BrokenInvariants().empty(), c.onlyInTheMainLoop);
-    EXPECT_FALSE(testing::BrokenMainLoopInvariants().empty());
+    EXPECT_EQ(test_support::BrokenInvariants().empty(), c.onlyInTheMainLoop);
+    EXPECT_FALSE(test_support::BrokenMainLoopInvariants().empty());
     checkStateAtEnd = false;
   }
 }

@@ -18,9 +18,9 @@
 namespace quorvantix {
 namespace {
 
-using testing::CountPixels;
-using testing::PixelArt;
-using testing::TextAt;
+using test_support::CountPixels;
+using test_support::PixelArt;
+using test_support::TextAt;
 
 TEST(NumberFormTest, SignSevenDigitsAndExponentForm) {
   struct Case {
@@ -63,7 +63,7 @@ TEST(NumberFormTest, SignSevenDigitsAndExponentForm) {
 }
 
 // Start-up to the desktop, so that the SpriteStore holds every image.
-class LabelTest : public testing::ProgramTest {
+class LabelTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();

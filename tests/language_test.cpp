@@ -16,7 +16,7 @@
 namespace quorvantix {
 namespace {
 
-using testing::TextRow;
+using test_support::TextRow;
 using K = TokenKind;
 
 struct Token {
@@ -45,7 +45,7 @@ std::string Describe(const std::vector<Token>& tokens) {
 
 // A program started up to the desktop: the predefined names are in place and the
 // text cursor is put on row 33, clear of the desktop, where a "Syntax Error" would show.
-class LanguageTest : public testing::ProgramTest {
+class LanguageTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();

@@ -16,11 +16,11 @@
 namespace quorvantix {
 namespace {
 
-using testing::CountPixels;
-using testing::TextAt;
-using testing::TextRow;
+using test_support::CountPixels;
+using test_support::TextAt;
+using test_support::TextRow;
 
-class MenuBarTest : public testing::ProgramTest {
+class MenuBarTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();

@@ -17,8 +17,8 @@ TEST(ScreenPictureTest, EveryPicturePixelShowsTheScreenPixelUnderItsCentre) {
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) shown.At(x, y) = static_cast<std::uint8_t>((x * 7 + y * 3) % 16);
   }
-  testing::DecodedPicture picture;
-  ASSERT_TRUE(testing::DecodePng(EncodeScreenPicture(shown), picture));
+  test_support::DecodedPicture picture;
+  ASSERT_TRUE(test_support::DecodePng(EncodeScreenPicture(shown), picture));
   ASSERT_EQ(picture.width, 1280);
   ASSERT_EQ(picture.height, 960);
   int wrong = 0;

@@ -16,8 +16,8 @@
 namespace quorvantix {
 namespace {
 
-using quorvantix::testing::CountPixels;
-using quorvantix::testing::PixelArt;
+using quorvantix::test_support::CountPixels;
+using quorvantix::test_support::PixelArt;
 
 class ScreenTest : public ::testing::Test {
  protected:

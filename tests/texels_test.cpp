@@ -38,9 +38,14 @@ class TexelsTest : public ::testing::Test {
 
 TEST_F(TexelsTest, ArgbWordsArePaletteColoursAndOpaque) {
   ScreenToTexels(*shown_, TexelFormat::Argb8888, rows_.data(), kPitch);
+  // The first row's sixteen colours, the EGA palette in order.
+  const std::uint32_t expected[16] = {
+      0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+      0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+  };
   for (int colour = 0; colour < 16; ++colour) {
     SCOPED_TRACE(colour);
-    EXPECT_EQ(Word(colour, 0), 0xFF000000u | kPalette[static_cast<std::size_t>(colour)]);
+    EXPECT_EQ(Word(colour, 0), expected[colour]);
   }
   EXPECT_EQ(Word(kScreenWidth - 1, kScreenHeight - 1), 0xFFFF5555u);  // colour 12, light red
   EXPECT_EQ(Word(kScreenWidth - 1, 0), 0xFF000000u);

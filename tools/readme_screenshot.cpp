@@ -16,13 +16,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   HeadlessHost host;
-  testing::FreshProgram(host);
+  test_support::FreshProgram(host);
   host.Key("a");  // the set-up screen's prompt
   // File, then down to Throwing Ex. (the title phase reads the pointer once more first).
   host.MoveMouse(10, 3).PressLeft().MoveMouse(10, 4).MoveMouse(10, 19).ReleaseLeft();
   host.Wait(0.1).Key("a").Wait(0.1).Key("\t").Wait(1.2);  // open the editor and plot
   host.SetSettlePolls(0);
-  testing::RunProgramScript();
+  test_support::RunProgramScript();
   if (!WriteScreenPng(screen, argv[1], 1280, 960)) {
     std::cerr << "readme_screenshot: cannot write " << argv[1] << "\n";
     return 1;

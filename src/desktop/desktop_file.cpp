@@ -13,6 +13,7 @@
 #include "platform/code_page_437.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
+#include "ui/menu_bar.h"
 
 namespace quorvantix {
 
@@ -23,8 +24,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kLineEnd = '\n';
 constexpr char kEquationLineEnd = 13;     // the carriage return between equation lines
 constexpr char32_t kNullSymbol = 0x2400;  // code 0 has no symbol of its own in code page 437
-constexpr int kMenuBarBottom = 8;
-constexpr int kMinimumWindowExtent = 17;  // the editor's resize keeps the corners further apart than 16
+constexpr int kMinimumWindowExtent = kEquationWindowLeastExtent + 1;
 constexpr int kMaxEquationLines = static_cast<int>(kEquationTextMaxLength) + 1;
 constexpr float kAnyValue = std::numeric_limits<float>::max();
 
@@ -289,7 +289,7 @@ class Reader {
     // On the screen below the menu bar, and at least as large as a resize leaves it.
     long left = 0, top = 0, right = 0, bottom = 0;
     if (!WholeInRange(*found[0], 0, kScreenMaxX - kMinimumWindowExtent, left)) return false;
-    if (!WholeInRange(*found[1], kMenuBarBottom + 1, kScreenMaxY - kMinimumWindowExtent, top)) return false;
+    if (!WholeInRange(*found[1], kMenuBarHeight + 1, kScreenMaxY - kMinimumWindowExtent, top)) return false;
     if (!WholeInRange(*found[2], left + kMinimumWindowExtent, kScreenMaxX, right)) return false;
     if (!WholeInRange(*found[3], top + kMinimumWindowExtent, kScreenMaxY, bottom)) return false;
     result_.window.windowLeft = static_cast<std::int16_t>(left);

@@ -15,7 +15,6 @@ namespace quorvantix {
 
 namespace {
 
-constexpr int kMenuLineY = 8;
 constexpr float kTickLength = 3;
 constexpr float kLabelDrop = 4;    // X labels hang this far below the axis
 constexpr float kLabelHeight = 8;  // one character cell
@@ -96,7 +95,7 @@ void RedrawDesktop() {
   MouseHideCursor();
   ClearScreen();
   DrawMenuBar(desktop.currentGraph);
-  DrawLine(0, kMenuLineY, kScreenWidth - 1, kMenuLineY);
+  DrawLine(0, kMenuBarHeight, kScreenWidth - 1, kMenuBarHeight);
   for (int g = 0; g < kGraphCount; ++g) {
     const GraphEntry& graph = desktop.graphs[static_cast<std::size_t>(g)];
     if (graph.originX > 0) DrawAxesAndLabels(graph);

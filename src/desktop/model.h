@@ -9,9 +9,13 @@
 
 namespace quorvantix {
 
-inline constexpr int kGraphCount = 10;         // graphs 0 (shown as "O") to 9
-inline constexpr int kTextItemSlots = 50;      // text item slots 1 to 50
-inline constexpr float kDiagonal = 0.707107f;  // screen offset per pixel along +Z
+inline constexpr int kGraphCount = 10;     // graphs 0 (shown as "O") to 9
+inline constexpr int kTextItemSlots = 50;  // text item slots 1 to 50
+// Screen offset per pixel along +Z for the axes and their handles: the square root
+// of 1/2 to six digits. The plot run leans its points by the root to seven digits
+// (kZDiagonal), three float steps less; each value places its own pixels, so the two
+// stay apart.
+inline constexpr float kDiagonal = 0.707107f;
 
 // One graph. Every field is single precision; the entry is in use when originX > 0.
 struct GraphEntry {
@@ -78,6 +82,10 @@ struct DesktopModel {
 };
 
 extern DesktopModel desktop;
+
+// A resize keeps the equation window's corners more than this many pixels apart,
+// across and down.
+inline constexpr int kEquationWindowLeastExtent = 16;
 
 // Where the equation window stands on the desktop: its frame corners.
 struct EquationWindowState {

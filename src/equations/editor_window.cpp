@@ -34,8 +34,6 @@ namespace {
 constexpr int kCursorImage = 219;    // the full block
 constexpr int kNarrowestCursor = 4;  // pixels: a narrowed cursor block is never thinner
 constexpr int kCornerReach = 8;      // a press this close to a corner grabs it
-constexpr int kMinimumExtent = 16;
-constexpr int kMenuBarHeight = 8;
 constexpr int kFrameColour = 11;
 constexpr int kResizeFrameColour = 7;
 // The cursor index is 16-bit and may stand one past the last character.
@@ -463,7 +461,8 @@ void ResizeWindow(EditorSession& s) {
     ReadPointer();
     const int x = pointer.mouseX;
     const int y = pointer.mouseY;
-    if (s.left + kMinimumExtent < x && s.top + kMinimumExtent < y && x < kScreenWidth && y < kScreenHeight) {
+    if (s.left + kEquationWindowLeastExtent < x && s.top + kEquationWindowLeastExtent < y && x < kScreenWidth &&
+        y < kScreenHeight) {
       qx = x;
       qy = y;
     }

@@ -103,7 +103,7 @@ TokenKind OperatorKind(char c) {
 bool ScanFunction(Scanner& scanner, std::string_view name) {
   scanner.bracketLevel += kLevelStep;
   if (scanner.bracketLevel > kMaxBracketLevel) return false;
-  if (!scanner.Add(TokenKind::Function, name == "SIN" ? 1.0f : 15.0f, scanner.bracketLevel)) return false;
+  if (!scanner.Add(TokenKind::Function, name == "SIN" ? kSinCode : kIffCode, scanner.bracketLevel)) return false;
   scanner.position += name.size() + 1;
   scanner.statementStart = false;
   return true;

@@ -13,7 +13,7 @@ enum class TokenKind : std::int16_t {
   Invalid = 0,       // an unrecognised character
   LineEnd = 1,       // carriage return; value: the assignment target slot
   StatementEnd = 2,  // ":"; value: the assignment target slot
-  Function = 3,      // "SIN(" or "IFF(" ; value 1 (SIN) or 15 (IFF)
+  Function = 3,      // "SIN(" or "IFF(" ; value kSinCode or kIffCode
   Number = 4,        // value: the number
   Less = 5,
   Greater = 6,
@@ -25,6 +25,11 @@ enum class TokenKind : std::int16_t {
   Power = 12,
   Variable = 14,  // value: the variable's slot
 };
+
+// The codes a Function token carries; the evaluator keeps the code below the
+// function's argument on the value stack.
+inline constexpr float kSinCode = 1.0f;
+inline constexpr float kIffCode = 15.0f;
 
 struct TokenList {
   std::array<TokenKind, kMaxTokens + 1> kind{};

@@ -16,9 +16,10 @@ MenuState menus;
 
 namespace {
 
-constexpr int kTitleColumns = 12;                           // text columns per title and item
-constexpr int kTitleWidth = kTitleColumns * kCellSize;      // 96 pixels
-constexpr int kBarHeight = kCellSize;                       // the title row, y 0..7
+constexpr int kTitleColumns = kMenuTitleColumns;  // text columns per title and item
+constexpr int kTitleWidth = kMenuTitleWidth;      // 96 pixels
+constexpr int kBarHeight = kMenuBarHeight;        // the title row, y 0..7
+static_assert(kTitleWidth == kTitleColumns * kCellSize && kBarHeight == kCellSize);
 constexpr int kSaveBottom = 80;                             // a menu lies inside (0, 0)-(639, 80)
 constexpr int kOpenableMenus = kScreenWidth / kTitleWidth;  // menus whose band fits the screen
 constexpr int kDesktopMenuCount = 6;

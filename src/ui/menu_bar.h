@@ -7,6 +7,13 @@
 
 namespace quorvantix {
 
+// The bar's row of titles covers y 0..7; the line under it is drawn at y 8, and the
+// desktop begins below that.
+inline constexpr int kMenuBarHeight = 8;
+// Each title, and each item of its menu, is twelve 8-pixel text columns wide.
+inline constexpr int kMenuTitleColumns = 12;
+inline constexpr int kMenuTitleWidth = kMenuTitleColumns * 8;
+
 inline constexpr int kMenuColumns = 8;  // columns 0..7; column 0 is never used
 inline constexpr int kMenuRows = 11;    // row 0 the title, rows 1..10 the items
 

@@ -45,4 +45,4 @@ configure_file(${CMAKE_SOURCE_DIR}/src/web/index.html ${CMAKE_BINARY_DIR}/index.
 # The page in headless Chromium (tests/web), served on 127.0.0.1.
 enable_testing()
 add_test(NAME web_page COMMAND ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(web_page PROPERTIES LABELS e2e TIMEOUT 300)
+set_tests_properties(web_page PROPERTIES LABELS "e2e;web" TIMEOUT 300)

@@ -44,10 +44,7 @@ e2e_wait_until axes_drawn ||
 cp "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png"
 
 # Press on the Edit title (x 96..191 of the top text row) and hold.
-e2e_screen_point 140 3
-xdotool mousemove --sync "$SX" "$SY"
-sleep 0.05
-xdotool mousedown 1
+e2e_press 140 3
 menu_open() {
   # The title is inverted by the highlight bar: its blank first cell turns white.
   [ "$(e2e_pixels "$E2E_LAST_SHOT" 97 1)" = "FFFFFF" ] || return 1

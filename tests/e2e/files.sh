@@ -17,30 +17,6 @@ grep -q "^quorvantix: unexpected argument 'b.qvx'" "$E2E_WORK/usage" || e2e_fail
 
 e2e_start_xvfb
 
-# Presses at logical ($1, $2), moves through the further points, releases at the last.
-drag() {
-  e2e_screen_point "$1" "$2"
-  xdotool mousemove --sync "$SX" "$SY"
-  sleep 0.05
-  xdotool mousedown 1
-  sleep 0.05
-  shift 2
-  while [ $# -ge 2 ]; do
-    e2e_screen_point "$1" "$2"
-    xdotool mousemove --sync "$SX" "$SY"
-    sleep 0.05
-    shift 2
-  done
-  xdotool mouseup 1
-  sleep 0.2
-}
-
-# Menu m (from 1), item r: press on the title, move down the menu, release on the item.
-choose() {
-  local x=$((96 * ($1 - 1) + 40))
-  drag "$x" 3 "$x" 4 "$x" $((8 * $2 + 3))
-}
-
 # Waits until two screenshots in a row are the same; it stays in $E2E_WORK/$1.png.
 settled_shot() {
   local deadline=$((SECONDS + E2E_PATIENCE))
@@ -56,22 +32,23 @@ settled_shot() {
 
 differing_pixels() { e2e_compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-editor_open() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 0 9 639 349 55FFFF)" -gt 200 ]; }
+# The editor anywhere below the menu bar.
+editor_open() { e2e_editor_open 0 9 639 349; }
 prompt_row_white() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 41) FFFFFF)" -gt "$1" ]; }
 
 # ---- First run: rearrange, save with F2, take a picture with F4, end ----------------
 e2e_start_program
 e2e_reach_desktop
 
-choose 2 2                       # Edit → 2-D Graph: a small graph 1 at (20, 30)
-drag 20 30 200 100 500 150       # moved by its origin
-choose 2 3                       # Edit → 2D <> 3D: graph 1 gets a Z axis
-choose 2 1                       # Edit → Insert Text
+e2e_choose 2 2                       # Edit → 2-D Graph: a small graph 1 at (20, 30)
+e2e_drag 20 30 200 100 500 150       # moved by its origin
+e2e_choose 2 3                       # Edit → 2D <> 3D: graph 1 gets a Z axis
+e2e_choose 2 1                       # Edit → Insert Text
 xdotool type --delay 30 "Kept"
 xdotool key Return
 sleep 0.3
-drag 8 325 150 200 300 60        # the text moved by its upper-left corner
-drag 450 225 430 215 420 210     # graph O's X end: shorter, and its end value raised
+e2e_drag 8 325 150 200 300 60        # the text moved by its upper-left corner
+e2e_drag 450 225 430 215 420 210     # graph O's X end: shorter, and its end value raised
 desktop_shown() { ! editor_open && [ "$(e2e_pixels "$E2E_LAST_SHOT" 100 225 400 225)" = "FFFFFF FFFFFF" ]; }
 new_graph_moved() { [ "$(e2e_pixels "$E2E_LAST_SHOT" 500 150 520 150)" = "FFFFFF FFFFFF" ]; }
 e2e_wait_until new_graph_moved || e2e_fail "the new graph was not moved to (500, 150)"
@@ -118,7 +95,7 @@ fi
 xdotool key Escape
 E2E_PATIENCE=5 e2e_wait_until desktop_shown || e2e_fail "Esc did not return to the desktop"
 settled_shot arranged
-choose 1 9                       # File → Exit
+e2e_choose 1 9                       # File → Exit
 e2e_wait_for_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "File → Exit ended the program with status $E2E_STATUS"
 

@@ -10,12 +10,7 @@ e2e_reach_desktop
 pixel() { e2e_pixels "$E2E_LAST_SHOT" "$@"; }
 desktop_shown() { [ "$(pixel 450 225)" = "FFFFFF" ]; }
 # Manuals (the fifth title, x 384..479) down to Software (row 2).
-e2e_move_to 424 3
-xdotool mousedown 1
-sleep 0.05
-e2e_move_to 424 4
-e2e_move_to 424 11
-xdotool mouseup 1
+e2e_choose 5 1
 
 # Text row r holds a separator of underscores: white only in the cells' last rows.
 white_in() { e2e_count_colour "$E2E_LAST_SHOT" "$@" FFFFFF; }

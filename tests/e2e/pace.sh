@@ -32,8 +32,7 @@ open_editor() {
   e2e_start_program "$@"
   e2e_reach_desktop
   xdotool key a
-  editor_open() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 0 301 639 349 55FFFF)" -gt 200 ]; }
-  e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"
+  e2e_wait_until e2e_editor_open || e2e_fail "a key on the desktop opened no editor"
 }
 
 # Types Tab and prints the moment the program read it.
@@ -69,7 +68,7 @@ xdotool key Escape
 line_gone() { [ "$(pixel 275 125)" = "000000" ]; }
 e2e_wait_until line_gone || e2e_fail "Esc did not return to the desktop"
 xdotool key a
-e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"
+e2e_wait_until e2e_editor_open || e2e_fail "a key on the desktop opened no editor"
 tab=$(plot)
 sleep_until "$tab" 1
 xdotool key space

@@ -10,8 +10,7 @@ e2e_reach_desktop
 
 # A key opens the editor with "Y=X"; Tab plots it: the line from (100, 225) to (450, 25).
 xdotool key a
-editor_open() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 0 301 639 349 55FFFF)" -gt 200 ]; }
-E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"
+E2E_PATIENCE=5 e2e_wait_until e2e_editor_open || e2e_fail "a key on the desktop opened no editor"
 xdotool key Tab
 diagonal=()
 for x in 10 30 50 70 90; do diagonal+=($((100 + x * 7 / 2)) $((225 - 2 * x))); done
@@ -30,13 +29,7 @@ e2e_wait_until run_over || e2e_fail "the run of Y=X did not end"
 xdotool key Escape
 line_gone() { [ "$(e2e_pixels "$E2E_LAST_SHOT" 275 125)" = "000000" ]; }
 E2E_PATIENCE=5 e2e_wait_until line_gone || e2e_fail "Esc did not return to the desktop"
-for point in "40 3" "40 4" "40 19"; do
-  e2e_screen_point $point
-  xdotool mousemove --sync "$SX" "$SY"
-  sleep 0.05
-  [ "$point" = "40 3" ] && xdotool mousedown 1 && sleep 0.05
-done
-xdotool mouseup 1
+e2e_choose 1 2
 # The example's graph O: origin (50, 250), X axis 550 pixels long; the hill in its box.
 example_loaded() {
   [ "$(e2e_pixels "$E2E_LAST_SHOT" 50 250 599 250 50 59)" = "FFFFFF FFFFFF FFFFFF" ] &&

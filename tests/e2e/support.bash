@@ -135,6 +135,49 @@ e2e_move_to() {
   sleep 0.05
 }
 
+# The left button: pressed at logical ($1, $2), and released.
+e2e_press() {
+  e2e_move_to "$1" "$2"
+  xdotool mousedown 1
+  sleep 0.05
+}
+e2e_release() {
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+# Presses at ($1, $2) and moves in four steps to ($3, $4), keeping the button down.
+e2e_press_and_move() {
+  local i
+  e2e_press "$1" "$2"
+  for i in 1 2 3 4; do e2e_move_to $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)); done
+}
+
+# Presses at ($1, $2), moves through the further points and releases at the last.
+e2e_drag() {
+  e2e_press "$1" "$2"
+  shift 2
+  while [ $# -ge 2 ]; do
+    e2e_move_to "$1" "$2"
+    shift 2
+  done
+  e2e_release
+}
+
+# Menu m (from 1), item r: press on the title, move down the menu, release on the
+# item. Each title is E2E_MENU_TITLE_WIDTH pixels wide.
+E2E_MENU_TITLE_WIDTH=96
+e2e_choose() {
+  local x=$((E2E_MENU_TITLE_WIDTH * ($1 - 1) + 40))
+  e2e_drag "$x" 3 "$x" 4 "$x" $((8 * $2 + 3))
+}
+
+# The equation editor shows its cyan frame in the logical rectangle x1 y1 x2 y2,
+# by default the bottom of the screen, where a key on the desktop opens it.
+e2e_editor_open() {
+  [ "$(e2e_count_colour "$E2E_LAST_SHOT" "${1:-0}" "${2:-301}" "${3:-639}" "${4:-349}" 55FFFF)" -gt 200 ]
+}
+
 e2e_wait_for_exit() {
   local _
   for _ in $(seq $(($1 * 10))); do

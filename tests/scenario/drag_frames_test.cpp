@@ -33,13 +33,13 @@ struct DragCase {
   std::function<bool(const Frame&)> showsIt;  // the object at the second point
 };
 
-class DragFramesTest : public testing::ProgramTest {};
+class DragFramesTest : public test_support::ProgramTest {};
 
 TEST_F(DragFramesTest, EveryDragShowsItsObjectAtThePointerWhileTheButtonIsHeld) {
   const auto desktop = [](HeadlessHost& h) { h.Key("a"); };
   const auto textItem = [](HeadlessHost& h) {
     h.Key("a");
-    testing::ChooseMenuItem(h, kEditMenu, kInsertTextItem);
+    test_support::ChooseMenuItem(h, kEditMenu, kInsertTextItem);
     h.Type("HI\r");  // the item (8, 325)-(23, 332)
   };
   const auto editor = [](HeadlessHost& h) { h.Key("a").Key("a"); };

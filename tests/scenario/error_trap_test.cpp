@@ -14,9 +14,9 @@
 namespace quorvantix {
 namespace {
 
-using testing::TextRow;
+using test_support::TextRow;
 
-class ErrorTrapTest : public testing::ProgramTest {
+class ErrorTrapTest : public test_support::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -81,7 +81,7 @@ TEST_F(ErrorTrapTest, OtherErrorsWaitForAKeyRepaintAndRestart) {
   EXPECT_GE(host.Now(), 12 * 3600.0 + 0.5);  // it waited for the key
   EXPECT_EQ(host.PendingKeys(), 0);
   // The repaint replaced the report with the desktop.
-  EXPECT_EQ(testing::CountPixels(0, 40, 90, 79, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(0, 40, 90, 79, 15), 0);
   EXPECT_EQ(TextRow(1).substr(0, 5), " File");
   EXPECT_EQ(ReadPixel(100, 225), 15);
   EXPECT_EQ(language.variableValues[kSlotX], 0);
@@ -100,7 +100,7 @@ TEST_F(ErrorTrapTest, ReportOnTheLastRowsIsRepaintedAwayAfterTheKey) {
   EXPECT_TRUE(restarted);
   // The menu bar's closing line break leaves the cursor on row 2 of the fresh desktop.
   EXPECT_EQ(screen.cursorRow, 2);
-  EXPECT_EQ(testing::CountPixels(0, 296, 639, 343, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(0, 296, 639, 343, 15), 0);
   EXPECT_EQ(ReadPixel(450, 225), 15);
 }
 

@@ -26,7 +26,7 @@
 namespace quorvantix {
 namespace {
 
-class ExampleFilesTest : public testing::ProgramTest {
+class ExampleFilesTest : public test_support::ProgramTest {
  protected:
   static std::vector<std::string> Names() {
     std::vector<std::string> names;
@@ -73,7 +73,7 @@ TEST_F(ExampleFilesTest, FileMenuOpensTheBuiltInExampleFiles) {
   for (const Case& c : {Case{kThrowingItem, kThrowingExampleFile, "throwing.qvx"},
                         Case{kMultiGraphItem, kMultiGraphExampleFile, "3d-multigraph.qvx"}}) {
     SCOPED_TRACE(c.name);
-    const std::string bytes = testing::ExampleFile(c.name);
+    const std::string bytes = test_support::ExampleFile(c.name);
     EXPECT_EQ(c.builtIn, bytes);
     DesktopFile file;
     std::string message;
@@ -81,7 +81,7 @@ TEST_F(ExampleFilesTest, FileMenuOpensTheBuiltInExampleFiles) {
     TearDown();
     host = HeadlessHost();
     SetUp();
-    testing::ChooseMenuItem(host.Key("a"), kFileMenu, c.item);
+    test_support::ChooseMenuItem(host.Key("a"), kFileMenu, c.item);
     RunProgram();
     EXPECT_EQ(bytes, FormatDesktopFile(CaptureDesktop(equationWindow, language.equationLines)));
   }
@@ -101,7 +101,7 @@ TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {
     host = HeadlessHost();
     SetUp();
     EXPECT_TRUE(name.ends_with(".qvx"));
-    host.SetFile(name, testing::ExampleFile(name));
+    host.SetFile(name, test_support::ExampleFile(name));
     fileCommands.startupFile = name;
     // The desktop, then the editor; the screen before plotting.
     host.Key("a").Wait(0.5).Key("a").Wait(0.5);
@@ -111,7 +111,7 @@ TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {
     const std::vector<std::uint8_t> before(screen.pixels.begin(), screen.pixels.end());
     DesktopFile file;
     std::string message;
-    ASSERT_TRUE(ParseDesktopFile(testing::ExampleFile(name), file, message)) << message;
+    ASSERT_TRUE(ParseDesktopFile(test_support::ExampleFile(name), file, message)) << message;
     EXPECT_TRUE(CaptureDesktop(equationWindow, language.equationLines) == file);
 
     // Tab plots until X passes the end of graph O's axis, or for 2 seconds, when the
@@ -119,12 +119,12 @@ TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {
     TearDown();
     host = HeadlessHost();
     SetUp();
-    host.SetFile(name, testing::ExampleFile(name));
+    host.SetFile(name, test_support::ExampleFile(name));
     fileCommands.startupFile = name;
     host.Key("a").Wait(0.5).Key("a").Wait(0.5).Key("\t").Wait(2).Key(" ");
     RunProgram();
     EXPECT_EQ(LastErrorRaised(), 0);
-    EXPECT_EQ(testing::TextRow(1).find("Syntax Error"), std::string::npos);
+    EXPECT_EQ(test_support::TextRow(1).find("Syntax Error"), std::string::npos);
     EXPECT_GT(language.variableValues[kSlotT], 0.0f);  // the animation ran
     EXPECT_FALSE(std::equal(before.begin(), before.end(), screen.pixels.begin())) << "nothing was plotted";
   }
@@ -136,7 +136,7 @@ TEST_F(ExampleFilesTest, EveryExampleOpensAndPlotsWithoutAnError) {
 TEST_F(ExampleFilesTest, EveryExampleIsACleanDesktop) {
   for (const std::string& name : Names()) {
     SCOPED_TRACE(name);
-    const std::string bytes = testing::ExampleFile(name);
+    const std::string bytes = test_support::ExampleFile(name);
     DesktopFile file;
     std::string message;
     ASSERT_TRUE(ParseDesktopFile(bytes, file, message)) << message;

@@ -23,8 +23,8 @@
 namespace quorvantix {
 namespace {
 
-using testing::ChooseMenuItem;
-using testing::TextRow;
+using test_support::ChooseMenuItem;
+using test_support::TextRow;
 
 constexpr char kScanF10 = 68;  // a key the editor ignores: it only takes a report away
 const std::string kDefaultName = kDefaultDesktopFileName;
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> Pixels() { return {screen.pixels.begin(), screen.pixel
 
 DesktopFile Current() { return CaptureDesktop(equationWindow, language.equationLines); }
 
-class FileCommandsTest : public testing::ProgramTest {
+class FileCommandsTest : public test_support::ProgramTest {
  protected:
   // Through the set-up screen and a key on the desktop into the editor.
   void OpenEditor() { host.Key("a").Key("a"); }
@@ -244,7 +244,7 @@ TEST_F(FileCommandsTest, ALongNameIsShortenedInTheMiddle) {
 }
 
 TEST_F(FileCommandsTest, OpenReplacesTheDesktopAndTheEditorOpensOverIt) {
-  const std::string throwing = testing::ExampleFile("throwing.qvx");
+  const std::string throwing = test_support::ExampleFile("throwing.qvx");
   ASSERT_FALSE(throwing.empty());
   host.SetFile("throw.qvx", throwing);
   language.variableValues[60] = 3;
@@ -260,9 +260,9 @@ TEST_F(FileCommandsTest, OpenReplacesTheDesktopAndTheEditorOpensOverIt) {
   EXPECT_TRUE(Current() == expected);
   EXPECT_EQ(equationWindow.windowLeft, 150);
   // The editor is open again, with the file's window and text.
-  EXPECT_EQ(testing::TextAt(0, 0, 12), " Equations");
+  EXPECT_EQ(test_support::TextAt(0, 0, 12), " Equations");
   EXPECT_EQ(ReadPixel(150, 300), 11);
-  EXPECT_EQ(testing::TextAt(160, 302, 4), "=5*t");  // behind the cursor block
+  EXPECT_EQ(test_support::TextAt(160, 302, 4), "=5*t");  // behind the cursor block
   EXPECT_EQ(TextRow(kFilePromptRow), "Opened throw.qvx");
   EXPECT_EQ(fileCommands.lastName, "throw.qvx");
   // Variables and the last manual are not part of a desktop.
@@ -276,7 +276,7 @@ TEST_F(FileCommandsTest, AnOpenedDesktopLooksAsTheMenuLoadsIt) {
   RunProgram();
   const auto loaded = Pixels();
   Restart();
-  host.SetFile(kDefaultName, testing::ExampleFile("throwing.qvx"));
+  host.SetFile(kDefaultName, test_support::ExampleFile("throwing.qvx"));
   OpenEditor();
   host.ExtendedKey(kScanF3).Key("\r").Key("\x1B");
   RunProgram();
@@ -284,7 +284,7 @@ TEST_F(FileCommandsTest, AnOpenedDesktopLooksAsTheMenuLoadsIt) {
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeOpenedChangesNothing) {
-  std::string damaged = testing::ExampleFile("throwing.qvx");
+  std::string damaged = test_support::ExampleFile("throwing.qvx");
   damaged.replace(damaged.find("xPosEnd=550"), 11, "xPosEnd=5000");
   const auto editor = EditorScreen();
   const DesktopFile startUp = StartUpDesktop();
@@ -335,8 +335,8 @@ TEST_F(FileCommandsTest, PictureShowsTheScreenAndGetsAFreshName) {
   EXPECT_EQ(TextRow(kFilePromptRow), "Saved " + second);
 
   // The first picture shows the open editor; the second also the report of the first.
-  testing::DecodedPicture picture;
-  ASSERT_TRUE(testing::DecodePng(*host.File(first), picture));
+  test_support::DecodedPicture picture;
+  ASSERT_TRUE(test_support::DecodePng(*host.File(first), picture));
   ASSERT_EQ(picture.width, kPictureWidth);
   ASSERT_EQ(picture.height, kPictureHeight);
   int wrong = 0;
@@ -356,7 +356,7 @@ TEST_F(FileCommandsTest, AFileNamedAtStartUpIsShownAsSaved) {
   RunProgram();
   const auto loaded = Pixels();
   Restart();
-  host.SetFile("desk.qvx", testing::ExampleFile("throwing.qvx"));
+  host.SetFile("desk.qvx", test_support::ExampleFile("throwing.qvx"));
   fileCommands.startupFile = "desk.qvx";
   host.Key("a");
   RunProgram();

@@ -19,8 +19,8 @@
 namespace quorvantix {
 namespace {
 
-using testing::ChooseMenuItem;
-using testing::ProgramTest;
+using test_support::ChooseMenuItem;
+using test_support::ProgramTest;
 
 struct Drag {
   int x1, y1, x2, y2;
@@ -58,7 +58,7 @@ TEST_F(GraphEditingTest, OriginDragMovesTheGraphToWholePixels) {
   // Repainted at the new place only.
   EXPECT_EQ(ReadPixel(400, 261), 15);
   EXPECT_EQ(ReadPixel(201, 100), 15);
-  EXPECT_EQ(testing::CountPixels(100, 225, 190, 225, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(100, 225, 190, 225, 15), 0);
   EXPECT_TRUE(host.PointerVisible());
 }
 
@@ -83,7 +83,7 @@ TEST_F(GraphEditingTest, ReleasePointsDecideBetweenMoveAndDeletion) {
       EXPECT_EQ(desktop.graphs[0].originY, c.y);
     } else {
       EXPECT_EQ(desktop.graphs[0].originX, -1);
-      EXPECT_EQ(testing::CountPixels(0, 9, 639, 349, 15), 0);  // nothing left on the desktop
+      EXPECT_EQ(test_support::CountPixels(0, 9, 639, 349, 15), 0);  // nothing left on the desktop
     }
     EXPECT_EQ(LastErrorRaised(), 0);
   }
@@ -223,8 +223,8 @@ TEST_F(GraphEditingTest, AxisDragRepaintsTheAxisWithItsNewEndLabel) {
   EXPECT_EQ(ReadPixel(495, 225), 15);
   EXPECT_EQ(ReadPixel(505, 225), 0);
   // " 110" ends just left of the new end, under the axis; the old " 100" is gone.
-  EXPECT_EQ(testing::TextAt(468, 229, 4), " 110");
-  EXPECT_EQ(testing::CountPixels(418, 229, 449, 236, 15), 0);
+  EXPECT_EQ(test_support::TextAt(468, 229, 4), " 110");
+  EXPECT_EQ(test_support::CountPixels(418, 229, 449, 236, 15), 0);
 }
 
 // While an axis end is held, every step takes the axis line and its end labels off
@@ -261,7 +261,7 @@ TEST_F(GraphEditingTest, AHeldAxisEndTakesItsLineAndLabelsOff) {
     host.MoveMouse(c.held.x1, c.held.y1).PressLeft().MoveMouse(c.held.x2, c.held.y2);
     RunProgram();
     for (const Area& a : c.blank) {
-      EXPECT_EQ(testing::CountPixels(a.x1, a.y1, a.x2, a.y2, 15), 0)
+      EXPECT_EQ(test_support::CountPixels(a.x1, a.y1, a.x2, a.y2, 15), 0)
           << a.x1 << "," << a.y1 << "-" << a.x2 << "," << a.y2;
     }
   }
@@ -290,7 +290,7 @@ TEST_F(GraphEditingTest, DragsPrintTheirCaptionFromColumn60) {
     host.Click(100, 225);  // makes graph O current again
     host.MoveMouse(c.x, c.y).PressLeft().MoveMouse(c.x + 1, c.y + 1);
     RunProgram();
-    EXPECT_EQ(testing::TextRow(1).substr(59), c.rowEnd);
+    EXPECT_EQ(test_support::TextRow(1).substr(59), c.rowEnd);
     EXPECT_EQ(desktop.currentGraph, c.current);
   }
 }
@@ -302,7 +302,7 @@ TEST_F(GraphEditingTest, YEndDragLeavesTheCurrentGraphAlone) {
   RunProgram();
   EXPECT_EQ(desktop.graphs[0].yPosEnd, 165);
   EXPECT_EQ(desktop.currentGraph, 1);
-  EXPECT_EQ(testing::TextRow(1).substr(60), "VeltraneLabs Graph 1");
+  EXPECT_EQ(test_support::TextRow(1).substr(60), "VeltraneLabs Graph 1");
 }
 
 TEST_F(GraphEditingTest, TheZEndUnderADroppedOriginIsHandledWithTheButtonUp) {

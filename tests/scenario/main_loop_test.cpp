@@ -16,7 +16,7 @@
 namespace quorvantix {
 namespace {
 
-class MainLoopTest : public testing::ProgramTest {};
+class MainLoopTest : public test_support::ProgramTest {};
 
 TEST_F(MainLoopTest, IdleLoopKeepsPollingAndChangesNothing) {
   host.Key("a");
@@ -68,9 +68,9 @@ TEST_F(MainLoopTest, AnyKeyOnTheDesktopOpensTheEditor) {
   for (const char* key : {"\x1b", "\t", "q"}) {
     SCOPED_TRACE(::testing::PrintToString(key));
     HeadlessHost fresh;
-    testing::FreshProgram(fresh);
+    test_support::FreshProgram(fresh);
     fresh.Key("a").Wait(0.05).Key(key);
-    testing::RunProgramScript();
+    test_support::RunProgramScript();
     EXPECT_EQ(menus.menuTable[1][0], " Equations  ");
     InstallHost(&host);
   }

@@ -19,9 +19,9 @@
 namespace quorvantix {
 namespace {
 
-using testing::CountPixels;
-using testing::ProgramTest;
-using testing::TextRow;
+using test_support::CountPixels;
+using test_support::ProgramTest;
+using test_support::TextRow;
 
 constexpr const char* kTitle = "Veltrane Labs On-Line Quorvantix Manuals    Click [HERE] to exit.";
 
@@ -257,7 +257,7 @@ TEST_F(ManualViewerTest, EscClosesTheManualAndKeepsItsPage) {
 // keyboard buffer to open the equation editor once [HERE] has been clicked.
 TEST_F(ManualViewerTest, EscInAManualDoesNotOpenTheEditorAfterwards) {
   host.Key("a");
-  testing::ChooseMenuItem(host, kManualsMenu, kFirstManualItem);
+  test_support::ChooseMenuItem(host, kManualsMenu, kFirstManualItem);
   host.Key("\x1b").Wait(0.1).Click(420, 3).Wait(0.5);
   RunProgram();
   EXPECT_EQ(manualMemory.lastManualName, "Software.qvm");
@@ -300,7 +300,7 @@ TEST_F(ManualViewerTest, ManualsMenuOpensEachManual) {
     host = HeadlessHost{};
     SetUp();
     host.Key("a");
-    testing::ChooseMenuItem(host, kManualsMenu, c.item);
+    test_support::ChooseMenuItem(host, kManualsMenu, c.item);
     RunProgram();  // the script ends inside the viewer
     ExpectPage(c.item, 0);
     EXPECT_TRUE(host.PointerVisible());
@@ -311,7 +311,7 @@ TEST_F(ManualViewerTest, ManualsMenuOpensEachManual) {
     host = HeadlessHost{};
     SetUp();
     host.Key("a");
-    testing::ChooseMenuItem(host, kManualsMenu, c.item);
+    test_support::ChooseMenuItem(host, kManualsMenu, c.item);
     host.MoveMouse(0, 349).PressLeft().MoveMouse(430, 2).ReleaseLeft();
     RunProgram();
     EXPECT_EQ(manualMemory.lastManualName, c.name);

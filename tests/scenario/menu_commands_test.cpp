@@ -16,8 +16,8 @@
 namespace quorvantix {
 namespace {
 
-using testing::ChooseMenuItem;
-using testing::ProgramTest;
+using test_support::ChooseMenuItem;
+using test_support::ProgramTest;
 
 // What a command could change: the screen and the desktop model.
 struct Snapshot {
@@ -101,11 +101,11 @@ TEST_F(MenuCommandsTest, CleanScreenRepaintsTheDesktop) {
   ChooseMenuItem(host, kEditMenu, kCleanScreenItem);
   RunProgram();
   // The hint lines under the desktop are gone; graph O and the menu bar are drawn.
-  EXPECT_EQ(testing::TextRow(40), "");
-  EXPECT_EQ(testing::TextRow(41), "");
+  EXPECT_EQ(test_support::TextRow(40), "");
+  EXPECT_EQ(test_support::TextRow(41), "");
   EXPECT_EQ(ReadPixel(300, 225), 15);
   EXPECT_EQ(ReadPixel(300, 8), 15);
-  EXPECT_EQ(testing::TextRow(1).substr(0, 5), " File");
+  EXPECT_EQ(test_support::TextRow(1).substr(0, 5), " File");
   EXPECT_EQ(desktop.graphs[0].originX, 100);
 }
 

@@ -29,7 +29,7 @@
 namespace quorvantix {
 namespace {
 
-using testing::TextAt;
+using test_support::TextAt;
 using Pixels = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 using Script = std::function<void(HeadlessHost&)>;
 
@@ -95,15 +95,15 @@ bool ShowsText(int row, const std::string& text) {
 
 bool EditorOpen() { return TextAt(0, 0, 12) == " Equations" && TextAt(8 * 48, 0, 30) == "Click on Graphs to Plot"; }
 
-class PlotRunTest : public testing::ProgramTest {
+class PlotRunTest : public test_support::ProgramTest {
  protected:
   // The screen a separate fresh program shows at the end of a script; the fixture's
   // program is reset afterwards.
   Pixels ReferenceScreen(const Script& script) {
     HeadlessHost reference;
-    testing::FreshProgram(reference);
+    test_support::FreshProgram(reference);
     script(reference);
-    testing::RunProgramScript();
+    test_support::RunProgramScript();
     const Pixels pixels = screen.pixels;
     ResetProgramState();
     InstallHost(&host);
@@ -261,8 +261,8 @@ TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
       [](HeadlessHost& h) {
         // The run of 2.5 s is over before the menus are used: a press would halt it.
         h.Key("a").Key("a").Key("\t").Wait(3.0);
-        testing::ChooseMenuItem(h, kEditorEquationsMenu, kEditorEraseItem);
-        testing::ChooseMenuItem(h, kEditorCleanScreenMenu, kEditorConfirmItem);
+        test_support::ChooseMenuItem(h, kEditorEquationsMenu, kEditorEraseItem);
+        test_support::ChooseMenuItem(h, kEditorCleanScreenMenu, kEditorConfirmItem);
       },
       [](HeadlessHost& h) { OpenEditorWith(h, "Y="); },
       [](HeadlessHost& h) { OpenEditorWith(h, "  \r\r"); },
@@ -278,7 +278,7 @@ TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
     EXPECT_TRUE(EditorOpen());
     EXPECT_EQ(Value(kSlotX), 0.0f);
     EXPECT_EQ(Value(kSlotY), 0.0f);
-    EXPECT_EQ(testing::CountPixels(101, 9, kScreenWidth - 1, 224, 15), 0);  // inside graph O and right of it
+    EXPECT_EQ(test_support::CountPixels(101, 9, kScreenWidth - 1, 224, 15), 0);  // inside graph O and right of it
     EXPECT_EQ(mouseDriver.hideCount, 0);
   }
   EXPECT_EQ(ValueOf("A"), 7.0f);  // the constants line still ran
@@ -286,7 +286,7 @@ TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
 
 // The constants line is evaluated but not plotted: a face it asks for is not put.
 TEST_F(PlotRunTest, TheConstantsLineLeavesNoFaceBehind) {
-  const auto faceArea = [] { return testing::PixelArt(100 - 7, 225 - 6, 16, 13); };
+  const auto faceArea = [] { return test_support::PixelArt(100 - 7, 225 - 6, 16, 13); };
   host.Key("a").Key("a").Key("\t").Wait(0.5);
   RunProgram();
   const std::vector<std::string> plain = faceArea();
@@ -533,7 +533,7 @@ TEST_F(PlotLineEndTest, SegmentsNeedBothPointsStrictlyInsideTheVisibleArea) {
     language.variableValues[kSlotX + 4] = c.toX;
     language.variableValues[kSlotY + 4] = c.toY;
     PlotLineEnd(1, 4);
-    EXPECT_EQ(testing::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 15) > 0, c.drawn);
+    EXPECT_EQ(test_support::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 15) > 0, c.drawn);
     EXPECT_EQ(plotRun.previousX[1], c.toX);
     EXPECT_EQ(plotRun.previousY[1], c.toY);
   }
@@ -566,7 +566,7 @@ TEST_F(PlotLineEndTest, APointPastSinglePrecisionIsAnOverflow) {
     EXPECT_EQ(plotRun.previousX[3], 100.0f);
     EXPECT_EQ(plotRun.previousY[3], 100.0f);
     EXPECT_EQ(language.variableValues[kSlotDraw], 0.0f);
-    EXPECT_EQ(testing::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0), kScreenWidth * kScreenHeight);
+    EXPECT_EQ(test_support::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0), kScreenWidth * kScreenHeight);
   }
 }
 
@@ -581,7 +581,7 @@ TEST_F(PlotLineEndTest, LinesAndGraphsWithoutMemoryDrawAndStoreNothing) {
     EXPECT_EQ(language.variableValues[kSlotDraw], 0.0f);
     EXPECT_TRUE(plotRun.previousX == before.previousX && plotRun.previousY == before.previousY &&
                 plotRun.ballImage == before.ballImage);
-    EXPECT_EQ(testing::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0), kScreenWidth * kScreenHeight);
+    EXPECT_EQ(test_support::CountPixels(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0), kScreenWidth * kScreenHeight);
   }
 }
 

@@ -16,7 +16,7 @@
 namespace quorvantix {
 namespace {
 
-using testing::TextRow;
+using test_support::TextRow;
 
 constexpr int kOfferRow = 27;
 const std::string kOffer = "    Press R to go on with the last desktop.";
@@ -34,7 +34,7 @@ const std::string kKept =
 
 std::vector<std::uint8_t> Pixels() { return {screen.pixels.begin(), screen.pixels.end()}; }
 
-class ResumeTest : public testing::ProgramTest {
+class ResumeTest : public test_support::ProgramTest {
  protected:
   void Restart() {
     TearDown();

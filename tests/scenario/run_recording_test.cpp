@@ -24,11 +24,11 @@
 namespace quorvantix {
 namespace {
 
-using testing::TextRow;
+using test_support::TextRow;
 
 // The recording's two files and the picture F4 took after the run.
 struct Recording {
-  testing::DecodedAnimation animation;
+  test_support::DecodedAnimation animation;
   std::vector<std::string> lines;  // the table's lines without their CR LF
   std::string name;                // the stem both files share
   std::string picture;             // F4's PNG, "" when none was taken
@@ -56,7 +56,7 @@ std::vector<std::string> Fields(const std::string& line) {
 
 int Total(const std::vector<int>& delays) { return std::accumulate(delays.begin(), delays.end(), 0); }
 
-class RunRecordingTest : public testing::ProgramTest {
+class RunRecordingTest : public test_support::ProgramTest {
  protected:
   // Past the start-up prompt into the editor, "Y=X" replaced by text.
   void OpenEditorWith(const std::string& text) {
@@ -71,7 +71,7 @@ class RunRecordingTest : public testing::ProgramTest {
     for (const auto& [name, bytes] : host.Files()) {
       if (name.ends_with(".gif")) {
         r.name = name.substr(0, name.size() - 4);
-        EXPECT_TRUE(testing::DecodeGif(bytes, r.animation)) << name;
+        EXPECT_TRUE(test_support::DecodeGif(bytes, r.animation)) << name;
       } else if (name.ends_with(".csv")) {
         r.lines = Lines(bytes);
       } else if (name.ends_with(".png")) {
@@ -84,8 +84,8 @@ class RunRecordingTest : public testing::ProgramTest {
 
   // Whether the animation's last picture is the PNG's, pixel for pixel.
   static ::testing::AssertionResult SamePicture(const Recording& r) {
-    testing::DecodedPicture picture;
-    if (!testing::DecodePng(r.picture, picture)) return ::testing::AssertionFailure() << "no picture";
+    test_support::DecodedPicture picture;
+    if (!test_support::DecodePng(r.picture, picture)) return ::testing::AssertionFailure() << "no picture";
     if (picture.width != r.animation.width || picture.height != r.animation.height) {
       return ::testing::AssertionFailure() << "the picture is " << picture.width << " x " << picture.height;
     }
@@ -109,7 +109,7 @@ TEST_F(RunRecordingTest, YEqualsXRecordsEveryStepAtItsPace) {
   const Recording r = Read();
   EXPECT_TRUE(std::regex_match(r.name, std::regex("quorvantix-20000101-1200[0-5][0-9]"))) << r.name;
 
-  const testing::DecodedAnimation& a = r.animation;
+  const test_support::DecodedAnimation& a = r.animation;
   EXPECT_EQ(a.width, kPictureWidth);
   EXPECT_EQ(a.height, kPictureHeight);
   EXPECT_TRUE(a.loops);
@@ -204,7 +204,7 @@ TEST_F(RunRecordingTest, RecordingStopsAtItsBoundsAndTheRunGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
-    host = testing::CheckingHost();
+    host = test_support::CheckingHost();
     SetUp();
     OpenEditorWith("x=1 : y=1");
     host.ExtendedKey(kScanF5).Wait(c.runSeconds).Key(" ").Wait(0.5);
@@ -233,7 +233,7 @@ TEST_F(RunRecordingTest, ARecordingThatCannotBeSavedIsReportedAndTheRunGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
-    host = testing::CheckingHost();
+    host = test_support::CheckingHost();
     SetUp();
     host.SetFileFailure(c.failure);
     host.SetStreamRoom(c.room);

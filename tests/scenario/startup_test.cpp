@@ -21,7 +21,7 @@
 namespace quorvantix {
 namespace {
 
-using testing::ProgramTest;
+using test_support::ProgramTest;
 
 std::span<const std::uint16_t> Slot(int slot, int words = kSpriteSlotWords) {
   return std::span<const std::uint16_t>(images.spriteStore)
@@ -32,8 +32,8 @@ std::span<const std::uint16_t> Slot(int slot, int words = kSpriteSlotWords) {
 std::vector<std::string> SlotArt(int slot) {
   FillBox(200, 200, 231, 231, 0);
   PutImage(200, 200, images.spriteStore, SpriteIndex(slot), PutMode::PutCopy);
-  return testing::PixelArt(200, 200, images.spriteStore[static_cast<std::size_t>(SpriteIndex(slot))],
-                           images.spriteStore[static_cast<std::size_t>(SpriteIndex(slot)) + 1]);
+  return test_support::PixelArt(200, 200, images.spriteStore[static_cast<std::size_t>(SpriteIndex(slot))],
+                                images.spriteStore[static_cast<std::size_t>(SpriteIndex(slot)) + 1]);
 }
 
 class StartUpTest : public ProgramTest {
@@ -99,7 +99,7 @@ TEST_F(StartUpTest, HighlightBarIsASolidBar) {
   EXPECT_EQ(images.highlightBar[1], 8);
   FillBox(0, 100, 639, 120, 0);
   PutImage(10, 100, images.highlightBar, 0, PutMode::PutCopy);
-  EXPECT_EQ(testing::CountPixels(10, 100, 105, 107, 15), 96 * 8);
+  EXPECT_EQ(test_support::CountPixels(10, 100, 105, 107, 15), 96 * 8);
 }
 
 TEST_F(StartUpTest, ModelStartsWithGraphOAndTheDefaultEquation) {
@@ -144,11 +144,11 @@ TEST_F(StartUpTest, SetUpScreenWaitsForAKey) {
   EXPECT_TRUE(keyboard.pendingKey.empty());
   // The four cyan lines on rows 16 to 22; the progress line on row 3 is blanked and
   // the prompt stands on row 25.
-  for (int row : {16, 18, 20, 22}) EXPECT_GT(testing::CountPixels(0, row * 8 - 8, 639, row * 8 - 1, 11), 0) << row;
-  EXPECT_EQ(testing::CountPixels(0, 16, 639, 23, 0), 640 * 8);
-  EXPECT_GT(testing::CountPixels(0, 192, 639, 199, 15), 0);
+  for (int row : {16, 18, 20, 22}) EXPECT_GT(test_support::CountPixels(0, row * 8 - 8, 639, row * 8 - 1, 11), 0) << row;
+  EXPECT_EQ(test_support::CountPixels(0, 16, 639, 23, 0), 640 * 8);
+  EXPECT_GT(test_support::CountPixels(0, 192, 639, 199, 15), 0);
   // The product name enlarged in its box.
-  EXPECT_GT(testing::CountPixels(40, 40, 550, 100, 15), 1000);
+  EXPECT_GT(test_support::CountPixels(40, 40, 550, 100, 15), 1000);
   SaveScreen("-setup");
 }
 
@@ -188,7 +188,7 @@ TEST_F(StartUpTest, SetUpScreenAndDesktopShowTheirLinesOnTheirRows) {
     SetUp();
     if (c.key) host.Key("a");
     RunProgram();
-    for (const Line& line : c.lines) EXPECT_EQ(testing::TextRow(line.row), line.text) << "row " << line.row;
+    for (const Line& line : c.lines) EXPECT_EQ(test_support::TextRow(line.row), line.text) << "row " << line.row;
   }
 }
 
@@ -198,8 +198,8 @@ TEST_F(StartUpTest, EscAtThePromptOnlyContinues) {
   EXPECT_TRUE(keyboard.pendingKey.empty());
   EXPECT_EQ(menus.menuTable[1][0], " File       ");
   // The hint lines on rows 40 and 41.
-  EXPECT_GT(testing::CountPixels(0, 312, 639, 319, 15), 0);
-  EXPECT_GT(testing::CountPixels(0, 320, 639, 327, 15), 0);
+  EXPECT_GT(test_support::CountPixels(0, 312, 639, 319, 15), 0);
+  EXPECT_GT(test_support::CountPixels(0, 320, 639, 327, 15), 0);
 }
 
 // A click of either button continues as a key does. The click is over before the
@@ -222,7 +222,7 @@ TEST_F(StartUpTest, AClickAtThePromptContinuesAndActsOnNothing) {
     }
     RunProgram();
     EXPECT_EQ(menus.menuTable[1][0], " File       ");
-    EXPECT_EQ(testing::TextRow(40), "          Press Esc key to enter and plot equations.");
+    EXPECT_EQ(test_support::TextRow(40), "          Press Esc key to enter and plot equations.");
     EXPECT_EQ(desktop.graphs[0].originX, 100);
     EXPECT_EQ(desktop.graphs[0].originY, 225);
     EXPECT_TRUE(keyboard.pendingKey.empty());
@@ -236,11 +236,11 @@ TEST_F(StartUpTest, WithoutAMouseYesEndsAndNoGoesOn) {
   EXPECT_EQ(host.MessageBoxes(), 1);
 
   HeadlessHost second;
-  testing::FreshProgram(second);
+  test_support::FreshProgram(second);
   second.SetHasMouse(false);
   second.SetMessageBoxAnswer(7);
   second.Key("a");
-  const bool ended = testing::RunProgramScript();
+  const bool ended = test_support::RunProgramScript();
   InstallHost(&host);
   EXPECT_FALSE(ended);
   EXPECT_EQ(second.MessageBoxes(), 1);

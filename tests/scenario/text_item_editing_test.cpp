@@ -17,8 +17,8 @@
 namespace quorvantix {
 namespace {
 
-using testing::ChooseMenuItem;
-using testing::ProgramTest;
+using test_support::ChooseMenuItem;
+using test_support::ProgramTest;
 
 class TextItemEditingTest : public ProgramTest {
  protected:
@@ -48,8 +48,8 @@ TEST_F(TextItemEditingTest, MoveCarriesTheItemWithoutARepaint) {
   EXPECT_EQ(item.top, 100);
   EXPECT_EQ(item.right, 223);
   EXPECT_EQ(item.bottom, 107);
-  EXPECT_EQ(testing::TextAt(200, 100, 3), "abc");
-  EXPECT_EQ(testing::CountPixels(8, 325, 31, 332, 15), 0);
+  EXPECT_EQ(test_support::TextAt(200, 100, 3), "abc");
+  EXPECT_EQ(test_support::CountPixels(8, 325, 31, 332, 15), 0);
   EXPECT_TRUE(host.PointerVisible());
   EXPECT_EQ(LastErrorRaised(), 0);
 }
@@ -79,10 +79,10 @@ TEST_F(TextItemEditingTest, AnItemHeldWhereADropDeletesItIsShownRemoved) {
     for (const auto& [x, y] : c.path) host.MoveMouse(x, y);
     // The script ends with the button still down.
     RunProgram();
-    EXPECT_EQ(testing::CountPixels(8, 325, 23, 332, 15), 0) << "at the typing line";
-    EXPECT_EQ(testing::CountPixels(200, 150, 215, 157, 15), 0) << "where it was last allowed";
-    EXPECT_EQ(testing::TextAt(300, 200, 2) == "HI", c.shownAt300x200);
-    EXPECT_EQ(testing::CountPixels(0, 0, 639, 7, 15), 0) << "on the menu bar";
+    EXPECT_EQ(test_support::CountPixels(8, 325, 23, 332, 15), 0) << "at the typing line";
+    EXPECT_EQ(test_support::CountPixels(200, 150, 215, 157, 15), 0) << "where it was last allowed";
+    EXPECT_EQ(test_support::TextAt(300, 200, 2) == "HI", c.shownAt300x200);
+    EXPECT_EQ(test_support::CountPixels(0, 0, 639, 7, 15), 0) << "on the menu bar";
   }
 }
 
@@ -143,8 +143,8 @@ TEST_F(TextItemEditingTest, DropPointsDecideBetweenMoveAndDeletion) {
       EXPECT_EQ(item.text, "");
       EXPECT_EQ(item.left + item.top + item.right + item.bottom, 0);
       // Repainted without it: nothing but graph O is left on the desktop.
-      EXPECT_EQ(testing::CountPixels(0, 240, 639, 349, 15), 0);
-      EXPECT_EQ(testing::CountPixels(452, 9, 639, 349, 15), 0);
+      EXPECT_EQ(test_support::CountPixels(0, 240, 639, 349, 15), 0);
+      EXPECT_EQ(test_support::CountPixels(452, 9, 639, 349, 15), 0);
     }
   }
 }
@@ -188,10 +188,10 @@ TEST_F(TextItemEditingTest, AResizedItemIsDrawnScaledIntoItsBox) {
   host.Drag(323, 67, 395, 123);
   RunProgram();
   // Three times wider and eight times higher: the plain text is gone.
-  EXPECT_NE(testing::TextAt(300, 60, 3), "abc");
-  EXPECT_GT(testing::CountPixels(300, 60, 395, 123, 15), 8 * 3 * 20);
-  EXPECT_EQ(testing::CountPixels(396, 60, 460, 130, 15), 0);
-  EXPECT_EQ(testing::CountPixels(300, 124, 395, 130, 15), 0);
+  EXPECT_NE(test_support::TextAt(300, 60, 3), "abc");
+  EXPECT_GT(test_support::CountPixels(300, 60, 395, 123, 15), 8 * 3 * 20);
+  EXPECT_EQ(test_support::CountPixels(396, 60, 460, 130, 15), 0);
+  EXPECT_EQ(test_support::CountPixels(300, 124, 395, 130, 15), 0);
 }
 
 // Code 164 is typed as a character but its image is a 16-pixel ball face: near the
@@ -205,8 +205,8 @@ TEST_F(TextItemEditingTest, AWidePictureAtTheRightEdgeIsLeftOut) {
   RunProgram();
   EXPECT_EQ(LastErrorRaised(), 0);
   EXPECT_EQ(desktop.textItems[1].left, 620);
-  EXPECT_EQ(testing::TextAt(620, 100, 1), "a");
-  EXPECT_EQ(testing::CountPixels(628, 100, 639, 112, 15), 0);
+  EXPECT_EQ(test_support::TextAt(620, 100, 1), "a");
+  EXPECT_EQ(test_support::CountPixels(628, 100, 639, 112, 15), 0);
   EXPECT_EQ(language.variableValues[kSlotX], 0.0f);  // the trap would have set it past 100
 }
 

@@ -22,8 +22,8 @@
 namespace quorvantix {
 namespace {
 
-using testing::ChooseMenuItem;
-using testing::TextRow;
+using test_support::ChooseMenuItem;
+using test_support::TextRow;
 
 using Script = std::function<void(HeadlessHost&)>;
 
@@ -53,7 +53,7 @@ void AfterAPlot(HeadlessHost& h) {
   h.Key("\t").Wait(5).Key("\x1B").Wait(0.1);
 }
 
-class UndoTest : public testing::ProgramTest {
+class UndoTest : public test_support::ProgramTest {
  protected:
   // The text the host was last given to keep as a step's.
   std::string LastKeptStep() const {

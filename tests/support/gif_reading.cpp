@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 namespace {
 
@@ -73,4 +73,4 @@ bool DecodeGif(std::string_view bytes, DecodedAnimation& animation) {
   return true;
 }
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

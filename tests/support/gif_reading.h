@@ -7,7 +7,7 @@
 
 #include "platform/animation_frames.h"
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 struct DecodedAnimation {
   int width = 0;
@@ -22,4 +22,4 @@ struct DecodedAnimation {
 // False when the bytes are not a whole GIF picture.
 bool DecodeGif(std::string_view bytes, DecodedAnimation& animation);
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

@@ -21,7 +21,7 @@
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 namespace {
 
@@ -251,4 +251,4 @@ std::string CheckingHost::ReadKey() {
   return key;
 }
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

@@ -11,7 +11,7 @@
 
 #include "platform/headless_host.h"
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 // The rules that hold at any moment the program waits for input, one line per
 // broken rule; empty when all hold.
@@ -66,4 +66,4 @@ class CheckingHost : public HeadlessHost {
   std::vector<std::string> broken_;
 };
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

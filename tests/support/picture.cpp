@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 bool DecodePng(std::string_view bytes, DecodedPicture& picture) {
   png_image image{};
@@ -34,4 +34,4 @@ std::string ExampleFile(const std::string& name) {
   return bytes.str();
 }
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

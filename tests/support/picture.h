@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 struct DecodedPicture {
   int width = 0;
@@ -22,4 +22,4 @@ bool DecodePng(std::string_view bytes, DecodedPicture& picture);
 // The bytes of a file in the repository's examples/ folder ("" when it is missing).
 std::string ExampleFile(const std::string& name);
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

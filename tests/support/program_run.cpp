@@ -5,7 +5,7 @@
 #include "core/startup.h"
 #include "platform/host.h"
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 void FreshProgram(HeadlessHost& host) {
   ResetProgramState();
@@ -29,4 +29,4 @@ void StartAtDesktop(HeadlessHost& host) {
   RunProgramScript();
 }
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

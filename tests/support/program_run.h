@@ -4,7 +4,7 @@
 
 #include "platform/headless_host.h"
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 // Resets all program state and installs host; the host's script may follow.
 void FreshProgram(HeadlessHost& host);
@@ -17,4 +17,4 @@ bool RunProgramScript();
 // prompt, then it idles there until the script ends. The host stays installed.
 void StartAtDesktop(HeadlessHost& host);
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

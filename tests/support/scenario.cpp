@@ -10,7 +10,7 @@
 #include "platform/screen.h"
 #include "support/program_run.h"
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 void ProgramTest::SetUp() { FreshProgram(host); }
 
@@ -90,4 +90,4 @@ std::string TextAt(int x, int y, int cells) {
 
 std::string TextRow(int row) { return TextAt(0, (row - 1) * 8, 80); }
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

@@ -11,7 +11,7 @@
 #include "platform/headless_host.h"
 #include "support/invariants.h"
 
-namespace quorvantix::testing {
+namespace quorvantix::test_support {
 
 // Resets all program state and installs a fresh headless host, which checks the
 // program's invariants at every pass of the main loop; TearDown checks them once
@@ -49,4 +49,4 @@ std::string TextRow(int row);
 // The characters of an 8-pixel-high strip whose cells start at pixel (x, y).
 std::string TextAt(int x, int y, int cells);
 
-}  // namespace quorvantix::testing
+}  // namespace quorvantix::test_support

@@ -1,0 +1,2 @@
+#include "core/main_loop.h"
+#include "../platform/screen.h"

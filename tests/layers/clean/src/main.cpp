@@ -1,0 +1,2 @@
+#include "core/main_loop.h"
+#include "platform/sdl_host.h"

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -51,6 +52,9 @@ class HeadlessHost : public Host {
   HeadlessHost& Wheel(int notches);
   // Holds the script until the virtual clock has advanced by this much.
   HeadlessHost& Wait(double seconds);
+  // Drops the file of this name on the window: it waits for TakeDroppedFile, and
+  // F3's key goes into the keyboard buffer, as a real host does.
+  HeadlessHost& Drop(std::string name);
 
   // Polls allowed after the script is used up before ScriptEnded is thrown.
   void SetSettlePolls(long polls) { settlePolls_ = polls; }
@@ -85,6 +89,16 @@ class HeadlessHost : public Host {
   void SetFileFailure(std::string reason) { fileFailure_ = std::move(reason); }
   // The date pictures are named with; the time of day is the virtual clock's.
   void SetDate(int year, int month, int day);
+  // Makes the next open read this file instead of the one asked for and say so in
+  // the name, as the browser's file picker does.
+  void SetPickedFile(std::string name) { pickedFile_ = std::move(name); }
+  // The clipboard's text (UTF-8); a failure makes every clipboard use fail.
+  void SetClipboard(std::string text) { clipboard_ = std::move(text); }
+  const std::string& Clipboard() const { return clipboard_; }
+  void SetClipboardFailure(bool fails) { clipboardFails_ = fails; }
+  // A link is the desktop's text after "#desktop=", uncoded: its length stands in
+  // for the browser edition's.
+  static constexpr std::string_view kLinkStart = "#desktop=";
 
   // Host
   std::string ReadKey() override;
@@ -102,9 +116,13 @@ class HeadlessHost : public Host {
   FileResult SavePicture(const Screen& shown, std::string& name) override;
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  std::string ClipboardText() override { return clipboardFails_ ? "" : clipboard_; }
+  bool SetClipboardText(const std::string& text) override;
+  FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) override;
+  std::string TakeDroppedFile() override { return std::exchange(droppedFile_, {}); }
 
  private:
-  enum class StepKind { Key, Move, Press, Release, Wheel, Wait };
+  enum class StepKind { Key, Move, Press, Release, Wheel, Wait, Drop };
   enum class Button { Left, Right };
   struct Step {
     StepKind kind = StepKind::Key;
@@ -145,6 +163,10 @@ class HeadlessHost : public Host {
   std::map<std::string, std::string> files_;
   std::string fileFailure_;
   std::tm date_{};
+  std::string pickedFile_;
+  std::string droppedFile_;
+  std::string clipboard_;
+  bool clipboardFails_ = false;
 };
 
 // Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest

@@ -24,9 +24,11 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_access.h"
+#include "platform/keyboard.h"
 #include "platform/local_clock.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
@@ -250,6 +252,12 @@ class SdlHost final : public Host {
   FileResult SavePicture(const Screen& shown, std::string& name) override { return SavePictureFile(shown, name); }
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  std::string ClipboardText() override;
+  bool SetClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+  FileResult CopyDesktopLink(std::string_view, std::size_t&) override {
+    return FileResult{FileStatus::Failed, "only the browser edition has a web address"};
+  }
+  std::string TakeDroppedFile() override { return std::exchange(droppedFile_, {}); }
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -337,6 +345,7 @@ class SdlHost final : public Host {
   LocalClock localClock_;
 
   std::deque<std::string> keys_;
+  std::string droppedFile_;  // the path of the last file dropped on the window, until taken
   PcKeyboard keyboard_;
 
   MouseReading mouse_;
@@ -563,8 +572,25 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_DROPFILE:
+      // The file opens as with F3: its key brings the program to take it. Of several
+      // files dropped at once the last is opened.
+      if (event.drop.file != nullptr) {
+        droppedFile_ = event.drop.file;
+        SDL_free(event.drop.file);
+        PushKey(std::string{'\0', kScanF3});
+      }
+      break;
     default: break;
   }
+}
+
+std::string SdlHost::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return "";
+  std::string copy = text;
+  SDL_free(text);
+  return copy;
 }
 
 std::string SdlHost::ReadKey() {

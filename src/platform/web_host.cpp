@@ -14,13 +14,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
 #include "platform/picture.h"
@@ -52,6 +55,13 @@ int qvx_pick_file(double maxBytes);
 int qvx_picked_name_size();
 void qvx_take_picked_file(void* bytes, char* name, int nameSize);
 int qvx_save_picture(const char* name, const void* rgba, int width, int height);
+int qvx_has_link();
+int qvx_take_link(double maxBytes);
+char* qvx_page_parameter(const char* name);
+char* qvx_read_clipboard();
+int qvx_write_clipboard(const char* text);
+int qvx_copy_link(const void* bytes, int size);
+int qvx_take_dropped_file(double maxBytes);
 }
 
 namespace quorvantix {
@@ -73,6 +83,8 @@ constexpr double kToneVolume = 6000.0 / 32768.0;
 constexpr double kLongestToneSeconds = 86400.0;
 constexpr int kBellHz = 880;
 constexpr double kBellSeconds = 0.12;
+// A wait with no time limit, ended by input only.
+constexpr int kUntilInput = -1;
 // Sleep lets the browser run in slices of at most this long, each ended by a poll.
 constexpr double kSleepSliceMilliseconds = 10.0;
 constexpr double kLongestSleepSeconds = 3600.0;
@@ -81,6 +93,9 @@ constexpr int kPickedNone = -1;
 constexpr int kPickedTooLarge = -2;
 constexpr int kPickedUnreadable = -3;
 constexpr int kPickerRefused = -4;
+constexpr int kLinkDamaged = -5;
+// The start-up file's name for the desktop in the page's address.
+constexpr const char* kLinkFileName = "desktop-link.qvx";
 
 // Events as web_host.js numbers and records them.
 enum class EventType : std::int32_t {
@@ -93,6 +108,7 @@ enum class EventType : std::int32_t {
   FocusLost,
   Resize,
   Wheel,  // x holds the notches turned, positive away from the user
+  Drop,   // a file was dropped on the page; web_host.js holds it
 };
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
@@ -211,6 +227,10 @@ class WebHost final : public Host {
   FileResult SavePicture(const Screen& shown, std::string& name) override;
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  std::string ClipboardText() override;
+  bool SetClipboardText(const std::string& text) override;
+  FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) override;
+  std::string TakeDroppedFile() override;
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -257,6 +277,11 @@ class WebHost final : public Host {
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
+  // A file dropped on the page, kept by web_host.js: named here once its F3 key is
+  // queued, and read by the next open after the program has taken it.
+  std::string droppedName_;
+  bool droppedTaken_ = false;
+
   double audioToneEnd_ = 0;   // on the audio clock, in seconds
   double silentToneEnd_ = 0;  // on performance.now(), while the page may not make sound
 };
@@ -285,8 +310,11 @@ void WebHost::Poll(PollKind kind) {
 
   bool yielded = false;
   if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
-    const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
-    if (waitMilliseconds > 0) {
+    // An idle page sleeps until input comes, or until a tone releases the speaker:
+    // nothing else is due, and every page event (a resize, a drop) is input.
+    const double toneWait = ToneWaitSeconds();
+    const int waitMilliseconds = toneWait > 0 ? IdlePollWaitMilliseconds(toneWait) : kUntilInput;
+    if (waitMilliseconds != 0) {
       Yield(waitMilliseconds, true);
       yielded = true;
     }
@@ -334,6 +362,11 @@ void WebHost::HandleEvent(const EventRecord& event) {
     }
     case EventType::Wheel: wheelNotches_ = std::clamp(wheelNotches_ + event.x, -1000, 1000); break;
     case EventType::FocusLost: keyboard_.FocusLost(); break;
+    case EventType::Drop:
+      droppedName_ = event.key[0] != '\0' ? event.key : "dropped.qvx";
+      droppedTaken_ = false;
+      PushKey(std::string{'\0', kScanF3});
+      break;
     case EventType::Resize:
       UpdatePicture();
       presentNeeded_ = true;
@@ -527,14 +560,19 @@ FileResult WebHost::SaveBytes(const std::string& name, std::string_view bytes, R
 FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   Yield(0, false);
-  const int size = qvx_pick_file(static_cast<double>(maxBytes));
+  const bool dropped = std::exchange(droppedTaken_, false);
+  const double most = static_cast<double>(maxBytes);
+  const int size = dropped                                        ? qvx_take_dropped_file(most)
+                   : name == kLinkFileName && qvx_has_link() != 0 ? qvx_take_link(most)
+                                                                  : qvx_pick_file(most);
   FileResult result;
+  // The chosen file's name, also when it cannot be opened, so that the report names it.
+  std::string picked(static_cast<std::size_t>(qvx_picked_name_size()), '\0');
+  if (size >= 0) bytes.resize(static_cast<std::size_t>(size));
+  qvx_take_picked_file(size >= 0 ? bytes.data() : nullptr, picked.data(), static_cast<int>(picked.size()));
+  picked.resize(std::strlen(picked.c_str()));
+  if (!picked.empty()) name = picked;
   if (size >= 0) {
-    std::string picked(static_cast<std::size_t>(qvx_picked_name_size()), '\0');
-    bytes.resize(static_cast<std::size_t>(size));
-    qvx_take_picked_file(bytes.data(), picked.data(), static_cast<int>(picked.size()));
-    picked.resize(std::strlen(picked.c_str()));
-    if (!picked.empty()) name = picked;
   } else if (size == kPickedTooLarge) {
     result.status = FileStatus::TooLarge;
   } else {
@@ -542,10 +580,40 @@ FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t
     result.reason = size == kPickedNone         ? "no file was chosen"
                     : size == kPickedUnreadable ? "the browser could not read it"
                     : size == kPickerRefused    ? "the browser showed no file picker"
+                    : size == kLinkDamaged      ? "the link is damaged"
                                                 : "it cannot be read";
   }
   ForgetInput();
   return result;
+}
+
+std::string WebHost::TakeDroppedFile() {
+  if (droppedName_.empty()) return "";
+  droppedTaken_ = true;
+  return std::exchange(droppedName_, {});
+}
+
+// ---- Clipboard and links ---------------------------------------------------------
+
+std::string WebHost::ClipboardText() {
+  Yield(0, false);
+  char* text = qvx_read_clipboard();
+  std::string copy = text != nullptr ? text : "";
+  std::free(text);
+  return copy;
+}
+
+bool WebHost::SetClipboardText(const std::string& text) {
+  Yield(0, false);
+  return qvx_write_clipboard(text.c_str()) != 0;
+}
+
+FileResult WebHost::CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) {
+  Yield(0, false);
+  const int length = qvx_copy_link(desktopText.data(), static_cast<int>(desktopText.size()));
+  if (length < 0) return FileResult{FileStatus::Failed, "the browser did not let the page use the clipboard"};
+  linkLength = static_cast<std::size_t>(length);
+  return FileResult{};
 }
 
 FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {
@@ -585,6 +653,16 @@ std::unique_ptr<Host> CreateWebHost() {
   if (!host->Open()) return nullptr;
   return host;
 }
+
+bool PageParameter(std::string_view name, std::string& value) {
+  char* text = qvx_page_parameter(std::string(name).c_str());
+  if (text == nullptr) return false;
+  value = text;
+  std::free(text);
+  return true;
+}
+
+std::string PageLinkFile() { return qvx_has_link() != 0 ? kLinkFileName : ""; }
 
 void ShowProgramEnded() { qvx_ended("Quorvantix has ended."); }
 

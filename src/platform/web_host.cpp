@@ -310,10 +310,12 @@ void WebHost::Poll(PollKind kind) {
 
   bool yielded = false;
   if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
-    // An idle page sleeps until input comes, or until a tone releases the speaker:
-    // nothing else is due, and every page event (a resize, a drop) is input.
+    // A program idling over its keys and mouse sleeps until input comes (every page
+    // event, a resize or a drop too, is input): nothing else is due. One waiting for
+    // a tone to release the speaker (its other polls) wakes on the clock.
     const double toneWait = ToneWaitSeconds();
-    const int waitMilliseconds = toneWait > 0 ? IdlePollWaitMilliseconds(toneWait) : kUntilInput;
+    const int waitMilliseconds =
+        kind == PollKind::Other || toneWait > 0 ? IdlePollWaitMilliseconds(toneWait) : kUntilInput;
     if (waitMilliseconds != 0) {
       Yield(waitMilliseconds, true);
       yielded = true;

@@ -40,6 +40,7 @@ mergeInto(LibraryManager.library, {
     silenceMs: 3000,
     silenceTimer: null,
     resting: false,  // suspended by the page for silence, not by the browser
+    waking: false,   // resumed for a tone, not yet running
     // At most this many events wait; more are dropped, as a full keyboard buffer did.
     maxEvents: 1024,
 
@@ -85,9 +86,15 @@ mergeInto(LibraryManager.library, {
     // Wakes a resting audio context for a tone; its clock stands still meanwhile,
     // so the tone scheduled on it plays as soon as it runs.
     wakeAudio: function() {
-      if (!QVX.resting) return;
-      QVX.resting = false;
-      QVX.audio.resume().catch(function() {});
+      if (!QVX.resting || QVX.waking) return;
+      QVX.waking = true;
+      var audio = QVX.audio;
+      var woken = function() {
+        if (QVX.audio !== audio) return;
+        QVX.waking = false;
+        QVX.resting = audio.state !== 'running';
+      };
+      audio.resume().then(woken, woken);
     },
 
     // Keys that the page keeps from the browser: those the program reads and that a

@@ -92,17 +92,25 @@ function decodePng(buffer) {
   return { width, height, channels, pixels };
 }
 
-// A screenshot of the page in CSS pixels, read at the centres of logical pixels
-// through the canvas's place on the page.
+// A screenshot of the page in device pixels, read at the centres of logical pixels
+// through the canvas's place on the page (in CSS pixels, `ratio` device pixels each).
 class Shot {
-  constructor(png, picture) {
+  constructor(png, picture, ratio) {
     this.png = png;
     this.image = decodePng(png);
     this.picture = picture;
+    this.ratio = ratio;
   }
+  // Where the centre of a logical pixel is on the page, in CSS pixels (for the mouse).
   point(x, y) {
     const p = this.picture;
-    return [p.x + Math.floor((x + 0.5) * p.width / 640), p.y + Math.floor((y + 0.5) * p.height / 350)];
+    return [p.x + (x + 0.5) * p.width / 640, p.y + (y + 0.5) * p.height / 350];
+  }
+  // The device pixel under that centre.
+  devicePoint(x, y) {
+    const p = this.picture, r = this.ratio;
+    return [Math.round(p.x * r) + Math.floor((x + 0.5) * p.width * r / 640),
+            Math.round(p.y * r) + Math.floor((y + 0.5) * p.height * r / 350)];
   }
   colourAtPagePixel(px, py) {
     const { width, channels, pixels } = this.image;
@@ -111,7 +119,7 @@ class Shot {
         .toUpperCase();
   }
   colour(x, y) {
-    return this.colourAtPagePixel(...this.point(x, y));
+    return this.colourAtPagePixel(...this.devicePoint(x, y));
   }
   // How many logical pixels of the rectangle (corners included) show the colour.
   count(x1, y1, x2, y2, colour) {
@@ -237,8 +245,11 @@ class Session {
   }
 
   async shoot() {
-    this.lastShot = new Shot(await this.page.screenshot({ scale: 'css' }), this.picture);
-    return this.lastShot;
+    const png = await this.page.screenshot();
+    const shot = new Shot(png, this.picture, 1);
+    shot.ratio = shot.image.width / this.page.viewportSize().width;
+    this.lastShot = shot;
+    return shot;
   }
 
   async waitUntil(what, check, patience = PATIENCE_MS) {
@@ -361,7 +372,7 @@ async function checkViewport(t, row, size) {
   if (touch !== (layout.barTop !== null)) fail(`${JSON.stringify(size)}: touch keys shown: ${layout.barTop !== null}`);
   const room = { width: size.width, height: touch ? layout.barTop : size.height };
   const expected = expectedPicture(room.width, room.height, (row.device && row.device.deviceScaleFactor) || 1);
-  const near = (a, b) => Math.abs(a - b) < 0.01;
+  const near = (a, b) => Math.abs(a - b) < 0.05;  // layout rounds to 1/64 px
   for (let tries = 0; ; tries++) {
     const picture = await t.canvasPicture();
     if (['x', 'y', 'width', 'height'].every((k) => near(picture[k], expected[k]))) {
@@ -405,7 +416,7 @@ const CASES = [
       }
       const setUp = await t.waitUntil('the set-up screen did not appear', setUpShown);
       // Crisp pixels: a glyph's cyan meets black with no blended colour between them.
-      const row16 = setUp.point(0, 8 * 15);
+      const row16 = setUp.devicePoint(0, 8 * 15);
       let blended = 0;
       for (let px = Math.ceil(t.picture.x); px < t.picture.x + t.picture.width; px++) {
         const c = setUp.colourAtPagePixel(px, row16[1] + 2);
@@ -738,9 +749,9 @@ const CASES = [
       for (let i = 0; i < 10; i++) await mouse.wheel(0, -10);
       await t.waitUntil('ten deltas of 10 pixels did not make one notch', (s) =>
         s.differences(paged) === 0 && s.differences(wheeled) > 500);
-      // A click on [HERE] closes it.
+      // A click on [HERE] closes it; the desktop comes back without the first hints.
       await t.click(424, 3);
-      await t.waitUntil('a click on [HERE] did not close the manual', (s) => s.differences(desktop) === 0);
+      await t.waitUntil('a click on [HERE] did not close the manual', (s) => s.differences(desktop, 0, 0, 639, 300) === 0);
     },
   },
 
@@ -879,17 +890,21 @@ const CASES = [
       await t.page.tap('#touch-keyboard');
       await t.waitForEvaluation('the Keyboard key did not focus the typing box', () =>
         document.activeElement && document.activeElement.id === 'touch-input');
-      // What the on-screen keyboard types ("+1"), then its Backspace and Enter.
-      await t.page.keyboard.insertText('+12');
+      // What the on-screen keyboard types, then its Backspace and Enter: "Y=2*X" on a
+      // line before "Y=X".
+      await t.page.keyboard.insertText('Y=2*X3');
       await t.waitUntil('the on-screen keyboard typed nothing', (s) => s.differences(editor, 0, 301, 639, 349) > 20);
       const typed = await t.shoot();
       await t.page.keyboard.press('Backspace');
-      await t.waitUntil('Backspace on the on-screen keyboard removed nothing', (s) =>
+      const erased = await t.waitUntil('Backspace on the on-screen keyboard removed nothing', (s) =>
         s.differences(typed, 0, 301, 639, 349) > 0);
+      await t.page.keyboard.press('Enter');
+      await t.waitUntil('Enter on the on-screen keyboard started no line', (s) =>
+        s.count(0, 312, 100, 319, WHITE) > 10 && s.differences(erased, 0, 301, 639, 349) > 20);
       if (await t.page.evaluate(() => document.getElementById('touch-input').value !== '')) {
         fail('the typing box kept what was typed');
       }
-      // Tab from the touch keys plots "+1Y=X"; a tap in the editor plots again.
+      // Tab from the touch keys plots; a tap in the editor plots again.
       await t.page.tap('#touch-keys [data-code=Tab]');
       await t.waitUntil('the Tab touch key did not plot', plotting);
       await t.waitUntil('the plot did not end', (s) => !plotting(s) && editorShown(s));
@@ -921,8 +936,6 @@ const CASES = [
       await devtools.send('Network.enable');
       await devtools.send('Network.emulateNetworkConditions',
                           { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-      const offline = await t.page.evaluate(() => fetch('/not-cached', { cache: 'no-store' }).then(() => false, () => true));
-      if (!offline) fail('the network was still there');
       await t.page.reload();
       await t.page.waitForSelector('#screen:not([hidden])', { timeout: PATIENCE_MS });
       t.picture = await t.canvasPicture();

@@ -134,7 +134,7 @@ void HeadlessHost::Poll(PollKind kind) {
       continue;
     }
     if (step.kind == StepKind::Drop) {
-      droppedFile_ = step.key;
+      NoteDrop(dropped_, step.key, keys_.size());
       keys_.push_back(std::string{'\0', kScanF3});
       steps_.pop_front();
       continue;
@@ -168,6 +168,7 @@ std::string HeadlessHost::ReadKey() {
   if (keys_.empty()) return "";
   std::string key = keys_.front();
   keys_.pop_front();
+  NoteKeyRead(dropped_);
   idlePolls_ = 0;  // the program reacts to the key: give it a whole settle period
   return key;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dropped_file.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 
@@ -119,7 +120,7 @@ class HeadlessHost : public Host {
   std::string ClipboardText() override { return clipboardFails_ ? "" : clipboard_; }
   bool SetClipboardText(const std::string& text) override;
   FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) override;
-  std::string TakeDroppedFile() override { return std::exchange(droppedFile_, {}); }
+  std::string TakeDroppedFile() override { return TakeDrop(dropped_); }
 
  private:
   enum class StepKind { Key, Move, Press, Release, Wheel, Wait, Drop };
@@ -164,7 +165,7 @@ class HeadlessHost : public Host {
   std::string fileFailure_;
   std::tm date_{};
   std::string pickedFile_;
-  std::string droppedFile_;
+  DroppedFile dropped_;
   std::string clipboard_;
   bool clipboardFails_ = false;
 };

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dropped_file.h"
 #include "platform/file_access.h"
 #include "platform/keyboard.h"
 #include "platform/local_clock.h"
@@ -257,7 +258,7 @@ class SdlHost final : public Host {
   FileResult CopyDesktopLink(std::string_view, std::size_t&) override {
     return FileResult{FileStatus::Failed, "only the browser edition has a web address"};
   }
-  std::string TakeDroppedFile() override { return std::exchange(droppedFile_, {}); }
+  std::string TakeDroppedFile() override { return TakeDrop(dropped_); }
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -345,7 +346,7 @@ class SdlHost final : public Host {
   LocalClock localClock_;
 
   std::deque<std::string> keys_;
-  std::string droppedFile_;  // the path of the last file dropped on the window, until taken
+  DroppedFile dropped_;  // the last file dropped on the window, by its path
   PcKeyboard keyboard_;
 
   MouseReading mouse_;
@@ -576,9 +577,11 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       // The file opens as with F3: its key brings the program to take it. Of several
       // files dropped at once the last is opened.
       if (event.drop.file != nullptr) {
-        droppedFile_ = event.drop.file;
+        if (keys_.size() < kKeyBufferSize) {
+          NoteDrop(dropped_, event.drop.file, keys_.size());
+          PushKey(std::string{'\0', kScanF3});
+        }
         SDL_free(event.drop.file);
-        PushKey(std::string{'\0', kScanF3});
       }
       break;
     default: break;
@@ -598,6 +601,7 @@ std::string SdlHost::ReadKey() {
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  NoteKeyRead(dropped_);
   if (logInput_) {
     std::cerr << "quorvantix: key";
     for (char c : key) std::cerr << ' ' << static_cast<int>(static_cast<unsigned char>(c));
@@ -981,6 +985,7 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   keys_.clear();
+  dropped_ = DroppedFile{};
   keyboard_.CancelAltCode();
   ForgetButtons(buttons_);
   wheelNotches_ = 0;

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dropped_file.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
@@ -277,9 +278,9 @@ class WebHost final : public Host {
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
-  // A file dropped on the page, kept by web_host.js: named here once its F3 key is
-  // queued, and read by the next open after the program has taken it.
-  std::string droppedName_;
+  // A file dropped on the page, kept by web_host.js; the next open after the
+  // program has taken it reads it.
+  DroppedFile dropped_;
   bool droppedTaken_ = false;
 
   double audioToneEnd_ = 0;   // on the audio clock, in seconds
@@ -365,9 +366,10 @@ void WebHost::HandleEvent(const EventRecord& event) {
     case EventType::Wheel: wheelNotches_ = std::clamp(wheelNotches_ + event.x, -1000, 1000); break;
     case EventType::FocusLost: keyboard_.FocusLost(); break;
     case EventType::Drop:
-      droppedName_ = event.key[0] != '\0' ? event.key : "dropped.qvx";
-      droppedTaken_ = false;
-      PushKey(std::string{'\0', kScanF3});
+      if (keys_.size() < kKeyBufferSize) {
+        NoteDrop(dropped_, event.key[0] != '\0' ? event.key : "dropped.qvx", keys_.size());
+        PushKey(std::string{'\0', kScanF3});
+      }
       break;
     case EventType::Resize:
       UpdatePicture();
@@ -382,6 +384,7 @@ std::string WebHost::ReadKey() {
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  NoteKeyRead(dropped_);
   return key;
 }
 
@@ -535,6 +538,7 @@ int WebHost::AskYesNo(const std::string& prompt, const std::string& title) {
 void WebHost::ForgetInput() {
   qvx_clear_events();
   keys_.clear();
+  dropped_ = DroppedFile{};
   keyboard_.CancelAltCode();
   ForgetButtons(buttons_);
   buttonPacer_.waiting = false;
@@ -590,9 +594,9 @@ FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t
 }
 
 std::string WebHost::TakeDroppedFile() {
-  if (droppedName_.empty()) return "";
-  droppedTaken_ = true;
-  return std::exchange(droppedName_, {});
+  std::string name = TakeDrop(dropped_);
+  if (!name.empty()) droppedTaken_ = true;
+  return name;
 }
 
 // ---- Clipboard and links ---------------------------------------------------------

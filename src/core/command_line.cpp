@@ -75,7 +75,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string CommandLineHelp() {
   return "Usage: quorvantix [OPTION]... [FILE]\n"
          "Quorvantix, the interactive graphing and simulation tool. FILE is a desktop\n"
-         "saved with F2, opened after the set-up screen.\n"
+         "saved with F2, opened after the set-up screen; a desktop file dropped on the\n"
+         "window later opens as F3 opens one. In the editor F8 copies a link that opens\n"
+         "the desktop in the browser edition (which takes ?steps-per-second=N in its\n"
+         "address); Ctrl+C and Ctrl+V copy and paste the equations.\n"
          "\n"
          "  --steps-per-second N  animate plots at most N steps a second, 1 to 1000\n"
          "                        (default 40); 0 plots as fast as the machine allows\n"

@@ -812,6 +812,29 @@ const CASES = [
   },
 
   {
+    name: 'in full screen the first Esc reaches the program',
+    init: () => {
+      window.keysLocked = [];
+      if (navigator.keyboard && navigator.keyboard.lock) {
+        const lock = navigator.keyboard.lock.bind(navigator.keyboard);
+        navigator.keyboard.lock = (keys) => {
+          window.keysLocked.push(keys);
+          return lock(keys);
+        };
+      }
+    },
+    async run(t) {
+      await t.start();
+      await t.toDesktop();
+      await t.page.keyboard.press('Alt+Enter');
+      await t.waitForEvaluation('Alt+Enter did not hold Esc in full screen', () => document.fullscreenElement !== null &&
+        window.keysLocked.some((keys) => JSON.stringify(keys) === '["Escape"]'));
+      await t.openEditor();
+      if (!(await t.page.evaluate(() => document.fullscreenElement !== null))) fail('Esc left full screen');
+    },
+  },
+
+  {
     name: 'Ctrl+V pastes into the equations and Ctrl+C copies them',
     context: { permissions: ['clipboard-read', 'clipboard-write'] },
     async run(t) {

@@ -1,6 +1,6 @@
 // The cost of one animation step of the throwing example: an evaluation pass over
 // its tokens and the ball face moved by two exclusive-or puts; and whole plot runs
-// of both examples, unpaced on the headless host, in steps per second.
+// of both examples, unpaced on the headless host, in animation steps per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,24 +39,24 @@ void ThrowingExampleStep(benchmark::State& state) {
 }
 BENCHMARK(ThrowingExampleStep);
 
-// Whole plot runs from the editor: Tab plots, and a key halts the run after
-// `seconds` of the host's clock, which each step's poll advances by a millisecond.
-// The counter is steps per second of real time.
+// Whole plot runs from the editor, unpaced: Tab plots, and a key halts the run after
+// `seconds` of the host's clock, which each poll advances by a millisecond. The
+// counter is animation steps (passes over the equation lines) per second of real time.
 template <void (*Load)()>
 void PlotRun(benchmark::State& state) {
   HeadlessHost host;
   StartProgram(host);
   Load();
   host.SetSettlePolls(1L << 40);
+  plotRun.stepsPerSecond = 0;
   constexpr double kSeconds = 10.0;
-  long steps = 0;
+  const long long before = plotRun.stepsTaken;
   for (auto _ : state) {
     host.Key("\t").Wait(kSeconds).Key(" ").Key("\x1b");
-    const long before = host.Polls();
     RunPlot();
-    steps += host.Polls() - before;
   }
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(plotRun.stepsTaken - before), benchmark::Counter::kIsRate);
   InstallHost(nullptr);
 }
 BENCHMARK(PlotRun<LoadThrowingExample>)->Name("PlotRun/ThrowingExample")->Unit(benchmark::kMillisecond);

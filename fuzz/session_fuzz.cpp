@@ -1,5 +1,6 @@
 // Any sequence of keys, pointer moves and clicks, from start-up on, must leave the
-// program's tables intact, keep its invariants at every pass of the main loop, and
+// program's tables intact, keep its invariants at every pass of the main loop (among
+// them that the desktop saves as a file that reads back to the same desktop), and
 // leave it answering: after a way home (buttons up, Enter, a click on the manual
 // viewer's exit, Esc, then a few more keys home when asked for) the main loop runs
 // again, unless the input ended the program. The invariants are the tests' own
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ended = testing::RunProgramScript();
   Require(host.TakeBroken(), "in the main loop");
   Require(testing::BrokenInvariants(), "at the end");
+  Require(testing::BrokenSaveRoundTrip(), "at the end");
   if (!ended && host.PassesAfterScript() == 0) {
     Require({"the main loop did not run again after the last scripted input"}, "at the end");
   }

@@ -1,4 +1,5 @@
-// The command line: the pace option in both forms, help, and every mistake refused.
+// The command line: the pace option in both forms, help, the version, and every
+// mistake refused.
 #include "core/command_line.h"
 
 #include <gtest/gtest.h>
@@ -59,15 +60,43 @@ TEST(CommandLineTest, OneArgumentThatIsNoOptionNamesTheDesktopFile) {
   EXPECT_EQ(Parse({}).desktopFile, "");
 }
 
-TEST(CommandLineTest, HelpWinsOverEverythingAfterIt) {
-  for (std::string_view help : {"--help", "-h"}) {
-    SCOPED_TRACE(std::string(help));
-    EXPECT_EQ(Parse({help}).action, CommandLine::Action::ShowHelp);
-    EXPECT_EQ(Parse({"--steps-per-second=3", help, "--bogus"}).action, CommandLine::Action::ShowHelp);
+TEST(CommandLineTest, ResumeGoesOnWithTheKeptDesktop) {
+  const CommandLine c = Parse({"--resume", "--steps-per-second=5"});
+  EXPECT_EQ(c.action, CommandLine::Action::Run);
+  EXPECT_TRUE(c.resume);
+  EXPECT_EQ(c.desktopFile, "");
+  EXPECT_FALSE(Parse({}).resume);
+}
+
+TEST(CommandLineTest, HelpAndVersionWinOverEverythingAfterThem) {
+  struct Case {
+    std::string_view option;
+    CommandLine::Action action;
+  };
+  const Case cases[] = {
+      {"--help", CommandLine::Action::ShowHelp},
+      {"-h", CommandLine::Action::ShowHelp},
+      {"--version", CommandLine::Action::ShowVersion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option));
+    EXPECT_EQ(Parse({c.option}).action, c.action);
+    EXPECT_EQ(Parse({"--steps-per-second=3", c.option, "--bogus"}).action, c.action);
+    EXPECT_EQ(Parse({"work.qvx", c.option}).action, c.action);
   }
+  EXPECT_EQ(Parse({"--", "--version"}).desktopFile, "--version");
   const std::string help = CommandLineHelp();
-  EXPECT_NE(help.find("--steps-per-second N"), std::string::npos);
-  EXPECT_NE(help.find("--help"), std::string::npos);
+  for (std::string_view named :
+       {"--steps-per-second N", "--help", "--version", "F5 plots as Tab does and records the run"}) {
+    EXPECT_NE(help.find(named), std::string::npos) << named;
+  }
+  // "quorvantix 1.2.3": the name, one space, dotted numbers, one line.
+  const std::string version = CommandLineVersion();
+  ASSERT_TRUE(version.starts_with("quorvantix ")) << version;
+  ASSERT_TRUE(version.ends_with("\n")) << version;
+  const std::string number = version.substr(11, version.size() - 12);
+  EXPECT_FALSE(number.empty());
+  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << version;
 }
 
 TEST(CommandLineTest, MistakesAreRefusedWithAMessageThatNamesThem) {
@@ -88,6 +117,8 @@ TEST(CommandLineTest, MistakesAreRefusedWithAMessageThatNamesThem) {
       {{"--speed", "3"}, "unknown option '--speed'"},
       {{"a.qvx", "b.qvx"}, "unexpected argument 'b.qvx'"},
       {{"--", "-a.qvx", "b.qvx"}, "unexpected argument 'b.qvx'"},
+      {{"--resume", "a.qvx"}, "--resume goes on with the kept desktop"},
+      {{"a.qvx", "--resume"}, "--resume goes on with the kept desktop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.arguments.back()));

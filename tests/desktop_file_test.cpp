@@ -154,12 +154,15 @@ TEST(DesktopFileFormatTest, ExtremeFieldsAndEveryCharacterComeBackTheSame) {
     item.text = everyCode.substr(start % 256, kTextItemMaxLength);
     item.left = static_cast<std::int16_t>(slot % 2 == 0 ? 0 : 639);
     item.top = static_cast<std::int16_t>(slot % 3 == 0 ? 0 : 349);
-    item.right = slot % 2 == 0 ? std::int16_t{-32768} : std::int16_t{32767};
-    item.bottom = static_cast<std::int16_t>(slot - 25);
+    item.right = slot % 4 == 0 ? item.left : std::int16_t{639};
+    item.bottom = slot % 5 == 0 ? item.top : std::int16_t{349};
   }
   file.textItems[7] = TextItem{};
   // Every code in the equations, lines of every kind among them: empty, and last.
   file.equationLines = everyCode + "\r\r" + everyCode.substr(14) + "\r";
+  ExpectRoundTrip(file);
+  // The longest text the editor takes, with the line end plotting closes it with.
+  file.equationLines = std::string(kEquationTypedMaxLength, 'Y') + "\r";
   ExpectRoundTrip(file);
 }
 
@@ -189,7 +192,9 @@ TEST(DesktopFileFormatTest, CharactersAreWrittenAsTheirCodePageSymbols) {
   }
 }
 
-TEST(DesktopFileFormatTest, WindowsLineEndsAndAMissingLastLineEndAreRead) {
+// What ordinary editors leave: Windows line ends, no last line end, a UTF-8
+// byte-order mark, blank lines at the end.
+TEST(DesktopFileFormatTest, WhatTextEditorsWriteIsRead) {
   std::string crlf;
   for (const char c : std::string(kStartUpFile)) {
     if (c == '\n') crlf += '\r';
@@ -197,7 +202,9 @@ TEST(DesktopFileFormatTest, WindowsLineEndsAndAMissingLastLineEndAreRead) {
   }
   std::string unterminated = kStartUpFile;
   unterminated.pop_back();
-  for (const std::string& text : {crlf, unterminated}) {
+  const std::string marked = "\xEF\xBB\xBF" + std::string(kStartUpFile);
+  const std::string blankEnd = std::string(kStartUpFile) + "\n  \r\n\n";
+  for (const std::string& text : {crlf, unterminated, marked, blankEnd, "\xEF\xBB\xBF" + crlf + "\r\n"}) {
     DesktopFile file;
     std::string message;
     EXPECT_TRUE(ParseDesktopFile(text, file, message)) << message;
@@ -309,7 +316,11 @@ TEST(DesktopFileFormatTest, FaultsAreRefusedWithWhatAndWhere) {
       {"text slot beyond the table", WithText("51 left=8 top=325 right=31 bottom=332 text=\"abc\""),
        "line 5: text item number 51 is out of range 1..50"},
       {"text coordinate beyond 16 bits", WithText("1 left=8 top=325 right=40000 bottom=332 text=\"abc\""),
-       "line 5: right=40000 is out of range -32768..32767"},
+       "line 5: right=40000 is out of range 8..639"},
+      {"text box below the screen", WithText("1 left=300 top=300 right=400 bottom=351 text=\"abc\""),
+       "line 5: bottom=351 is out of range 300..349"},
+      {"text box corners swapped", WithText("1 left=300 top=300 right=299 bottom=310 text=\"abc\""),
+       "line 5: right=299 is out of range 300..639"},
       {"text corner off the screen", WithText("1 left=-8 top=325 right=31 bottom=332 text=\"abc\""),
        "line 5: left=-8 is out of range 0..639"},
       {"text without quotes", WithText("1 left=8 top=325 right=31 bottom=332 text=abc"),
@@ -338,7 +349,14 @@ TEST(DesktopFileFormatTest, FaultsAreRefusedWithWhatAndWhere) {
        "line 7: more lines after the 1 equation lines"},
       {"no equation lines", WithLine(5, "equations lines=0"), "line 5: lines=0 is out of range 1..32768"},
       {"equation text too long", WithLine(6, std::string(32768, 'Y')),
-       "line 6: the equation text is longer than 32767 characters"},
+       "line 6: the equation text is longer than 32766 characters and a closing line end"},
+      // Plotting would add a line end that the file could not hold.
+      {"equation text too long to plot", WithLine(6, std::string(32767, 'Y')),
+       "line 6: the equation text is longer than 32766 characters and a closing line end"},
+      {"a line after blank lines", std::string(kStartUpFile) + "\n \nY=2*X\n",
+       "line 9: more lines after the 1 equation lines"},
+      {"byte-order mark twice", "\xEF\xBB\xBF" + std::string("\xEF\xBB\xBF") + kStartUpFile,
+       "line 1: not a Quorvantix desktop file"},
       {"control character in the equations", WithLine(6, "Y=X\x1B"),
        "line 6: a control character (code 27); codes below 32 are written as their symbols"},
   };

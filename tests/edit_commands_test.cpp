@@ -38,7 +38,7 @@ const TypingCase kTypingCases[] = {
     {"CommasAreIgnored", ",a,b,\r", "ab", 23, 332, 0},
     {"ControlCharactersAreTyped", "\x1b\t\r", "\x1b\t", 23, 332, 0},
     {"PictureEndsTheTypingAlone", "ab\x89", "\x89", 23, 337, 0},
-    {"EmptyTextLeavesTheSlotFree", "\r", "", 7, 332, 0},
+    {"EnterAtOnceInsertsNoItem", "\r", "", 0, 0, 0},
     {"FullLineRefusesMoreWithABeep", std::string(80, 'w') + "\r", std::string(78, 'w'), 631, 332, 2},
     {"PictureIsTakenOnAFullLine", std::string(78, 'w') + "\xa3", "\xa3", 23, 337, 0},
 };
@@ -54,8 +54,11 @@ TEST_P(InsertTextTest, TypedKeysMakeTheItem) {
   RunProgram();
   const TextItem& item = desktop.textItems[1];
   EXPECT_EQ(item.text, c.text);
-  EXPECT_EQ(item.left, 8);
-  EXPECT_EQ(item.top, 325);
+  // An item is placed at the typing line; without a text there is none, and the slot
+  // holds no corners to grab.
+  const bool placed = !c.text.empty();
+  EXPECT_EQ(item.left, placed ? 8 : 0);
+  EXPECT_EQ(item.top, placed ? 325 : 0);
   EXPECT_EQ(item.right, c.right);
   EXPECT_EQ(item.bottom, c.bottom);
   EXPECT_GE(desktop.textItemCount, 1);

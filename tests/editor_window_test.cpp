@@ -212,6 +212,39 @@ TEST_F(EditorTest, ARowThatFillsTheWindowKeepsTheViewWithTheCursorAtItsEnd) {
   }
 }
 
+// A row exactly as wide as the window, the cursor at its end: the cursor stands in
+// the spare pixels after the last cell when there are at least 4 of them, so that it
+// can be found; otherwise the view scrolls one column and the cursor is a whole cell.
+TEST_F(EditorTest, TheCursorAtTheEndOfAFullRowIsAlwaysSeenWholeEnoughToFind) {
+  struct Case {
+    int spare;
+    int right;       // the window (0, 301)-(right, 349): 37 cells and `spare` pixels
+    int leftColumn;  // the first column shown
+    int cursorWidth;
+  };
+  const Case cases[] = {
+      {0, 299, 1, 8},
+      {1, 300, 1, 8},
+      {4, 303, 0, 4},
+  };
+  std::string row;
+  for (int i = 0; i < 37; ++i) row += static_cast<char>('a' + i % 26);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spare);
+    TearDown();
+    SetUp();
+    OpenEditorWith(row);
+    host.MoveMouse(637, 347).PressLeft().MoveMouse(400, 349).MoveMouse(c.right, 349).ReleaseLeft();
+    RunProgram();
+    ASSERT_EQ(equationWindow.windowRight, c.right);
+    const int shown = 37 - c.leftColumn;
+    EXPECT_EQ(TextAt(kTextLeft, kTextTop, shown), row.substr(static_cast<std::size_t>(c.leftColumn)));
+    const int cursorX = kTextLeft + 8 * shown;
+    EXPECT_EQ(testing::CountPixels(cursorX, kTextTop, cursorX + 7, kTextTop + 7, 15), 8 * c.cursorWidth);
+    EXPECT_EQ(testing::CountPixels(cursorX + c.cursorWidth, kTextTop, c.right - 1, kTextTop + 7, 15), 0);
+  }
+}
+
 TEST_F(EditorTest, AnyCharacterKeyLeavesTheProgramRunning) {
   // Every code that edits (Tab plots and Esc leaves), typed row after row, among
   // them the codes 128..164 whose images are the wide ball faces.

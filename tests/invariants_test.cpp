@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "core/main_loop.h"
+#include "desktop/desktop_file.h"
 #include "desktop/model.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
@@ -63,6 +65,14 @@ TEST_F(InvariantsTest, EachKindOfDamageIsReported) {
       {"an evaluation under way", [] { evaluator.evaluating = 1; }, true},
       {"a menu choice left over", [] { menus.selectedMenu = 2; }, true},
       {"the editor's menus on the bar", [] { menus.menuTable[1][0] = " Equations  "; }, true},
+      {"an end value that does not save", [] { desktop.graphs[0].xMinValue = -HUGE_VALF; }, true},
+      {"a text box below the screen",
+       [] {
+         desktop.textItems[1] = TextItem{300, 300, 400, 351, "abc"};
+       },
+       true},
+      {"a text that plotting cannot close", [] { language.equationLines = std::string(kEquationTextMaxLength, 'Y'); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

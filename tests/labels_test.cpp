@@ -324,15 +324,29 @@ TEST_F(LabelTest, PictureInTheInsertedItemBoxIsTheWholeFaceSqueezed) {
 }
 
 TEST_F(LabelTest, ScaledTextRepairsTheCornerAndTheMenuTitles) {
+  // Rows 0 to 12: the menu titles, the menu bar line and the strip below it, which
+  // the 13-pixel ball faces of the scratch row reach into.
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"plain letters", "corner"},
+      {"two face pictures", "a\x80z\x9A"},
+  };
   const auto top = PixelArt(0, 0, 640, 13);
-  Label(20, 20, "corner", 4, 200, 60);
-  EXPECT_EQ(PixelArt(0, 0, 640, 13), top);
-  EXPECT_EQ(screen.foreground, 15);
-  EXPECT_EQ(screen.cursorRow, 2);
-  EXPECT_EQ(screen.cursorColumn, 1);
-  // Slot 255 now holds the saved corner, a 16 x 13 image.
-  EXPECT_EQ(images.spriteStore[static_cast<std::size_t>(SpriteIndex(255))], 16);
-  EXPECT_EQ(images.spriteStore[static_cast<std::size_t>(SpriteIndex(255)) + 1], 13);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Label(20, 20, c.text, 4, 200, 60);
+    EXPECT_GT(CountPixels(20, 20, 200, 60, 15), 0);
+    EXPECT_EQ(PixelArt(0, 0, 640, 13), top);
+    EXPECT_EQ(screen.foreground, 15);
+    EXPECT_EQ(screen.cursorRow, 2);
+    EXPECT_EQ(screen.cursorColumn, 1);
+    // Slot 255 now holds the saved corner, a 16 x 13 image.
+    EXPECT_EQ(images.spriteStore[static_cast<std::size_t>(SpriteIndex(255))], 16);
+    EXPECT_EQ(images.spriteStore[static_cast<std::size_t>(SpriteIndex(255)) + 1], 13);
+  }
 }
 
 TEST_F(LabelTest, ScaledBoxBeyondTheEdgesDrawsNothingButRepairs) {

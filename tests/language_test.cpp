@@ -291,5 +291,28 @@ TEST_F(LanguageTest, DrawAndSoundAreFoundWhileEarlierSlotsAreFree) {
   EXPECT_EQ(language.variableNames[31], "");
 }
 
+// The names a text uses, for the recorded table's columns: each once, as the parser
+// reads them, assigned or read, never a function's word, and nothing entered.
+TEST(NamesInTextTest, NamesInTheOrderOfTheirFirstAppearance) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"Y=X", {"Y", "X"}},
+      {"x=5*t : y=50*t-.5*32*t^2 : draw=-1", {"X", "T", "Y", "DRAW"}},
+      {"!g=32\ry1=sin(g*x)+iff(x>2)", {"G", "Y1", "X"}},
+      {"sinx=sin (2): iff3=1.5e2", {"SINX", "SIN", "IFF3", "E2"}},
+      {"2x3=x3.5", {"X3"}},
+      {"", {}},
+  };
+  const auto namesBefore = language.variableNames;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NamesInText(c.text), c.names);
+  }
+  EXPECT_EQ(language.variableNames, namesBefore);
+}
+
 }  // namespace
 }  // namespace quorvantix

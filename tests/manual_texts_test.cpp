@@ -24,7 +24,7 @@ const std::vector<ManualCase>& Manuals() {
   static const std::vector<ManualCase> manuals = {
       {1,
        "Software",
-       199,
+       198,
        {{6, "  1     Graphing Simple Equations, The Equation Editor"},
         {7, "  2     Adding/Changing/Deleting Graphs, The Graph Editor"},
         {8, "  3     Predefined Variables and Functions"},

@@ -30,6 +30,10 @@ TEST(PcKeyboardTest, KeysWithoutCharacters) {
   ctrlA.ctrl = true;
   KeyStroke ctrlZ = ctrlA;
   ctrlZ.letter = 'z';
+  KeyStroke ctrlShiftZ = ctrlZ;
+  ctrlShiftZ.shift = true;
+  KeyStroke ctrlShiftA = ctrlA;
+  ctrlShiftA.shift = true;
   KeyStroke ctrlAltA = ctrlA;
   ctrlAltA.alt = true;
   KeyStroke plainA = ctrlA;
@@ -57,6 +61,8 @@ TEST(PcKeyboardTest, KeysWithoutCharacters) {
       {"F10", Press(KeyboardKey::F10), Extended(68)},
       {"Ctrl+A", ctrlA, "\x01"},
       {"Ctrl+Z", ctrlZ, "\x1A"},
+      {"Ctrl+Shift+Z is Ctrl+Y, redo", ctrlShiftZ, "\x19"},
+      {"Ctrl+Shift+A keeps its code", ctrlShiftA, "\x01"},
       {"Ctrl+Alt+A is no control code", ctrlAltA, ""},
       {"a letter alone comes as text", plainA, ""},
       {"an unknown key", Press(KeyboardKey::Other), ""},

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace quorvantix {
 namespace {
@@ -48,9 +49,8 @@ TEST(IdleRuleTest, WaitsOnlyAfterEnoughQuietPollsAndTime) {
 }
 
 TEST(IdleRuleTest, CoarseClockIsJudgedByTheMeanGap) {
-  // A clock that shows 1 ms steps: most gaps read 0, every fiftieth reads 1 ms, so a
-  // single gap looks busy while the mean (20 µs) is just below the limit only when
-  // fewer of them are busy.
+  // A clock that shows 1 ms steps: most gaps read 0, every hundredth reads 1 ms. A
+  // single such gap looks busy, while the mean (10 µs) stays below the limit.
   for (const GapJudgement judgement : {GapJudgement::EachGap, GapJudgement::MeanGap}) {
     IdleWatch watch{judgement};
     double now = 5.0;
@@ -95,6 +95,41 @@ TEST(IdleRuleTest, WaitsStopBeforeATonesEnd) {
 
 // A queue of events, 'b' for a button event and 'k' for any other; taking one
 // appends it to what was handled.
+TEST(StillFrameRuleTest, WaitsOnlyAfterEnoughUnchangedFramesAndTime) {
+  struct Case {
+    const char* name;
+    std::string frames;  // one mark a millisecond: 's' unchanged, 'c' changed, 'i' input
+    bool mayWait;
+  };
+  const Case cases[] = {
+      {"unchanged for long enough", "ssss", true},
+      {"too few unchanged frames", "ss", false},
+      {"a changed frame starts the count again", "ssssc", false},
+      {"unchanged again after a change", "scssss", true},
+      {"input starts the count again", "ssssi", false},
+      {"unchanged again after input", "ssssissss", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameWatch watch;
+    double now = 50.0;
+    for (const char frame : std::string_view(c.frames)) {
+      now += 1e-3;
+      if (frame == 'i') {
+        StopStill(watch);
+      } else {
+        CountFrame(watch, now, frame == 's');
+      }
+    }
+    EXPECT_EQ(FramesStill(watch, now), c.mayWait);
+  }
+  // However many unchanged frames, not before kQuietTime has passed.
+  FrameWatch watch;
+  for (int i = 0; i < 100; ++i) CountFrame(watch, 7.0 + i * 1e-6, true);
+  EXPECT_FALSE(FramesStill(watch, 7.0 + 100e-6));
+  EXPECT_TRUE(FramesStill(watch, 7.0 + 1.5 * kQuietTime));
+}
+
 class ButtonPacingTest : public ::testing::Test {
  protected:
   bool Poll(bool mouseRead, double now) {
@@ -167,6 +202,30 @@ TEST(MouseButtonsTest, APressIsKeptUntilTheNextRead) {
   ReadButtons(buttons, reading);
   EXPECT_FALSE(reading.left);
   EXPECT_FALSE(reading.right);
+}
+
+TEST(MouseButtonsTest, AKeyReadForgetsOnlyPressesWhoseReleaseHasCome) {
+  struct Case {
+    const char* name;
+    bool releasedBeforeTheKeyRead;
+    bool readAsPressed;  // by the mouse read after the key read
+  };
+  const Case cases[] = {
+      {"pressed and released while only keys were read", true, false},
+      {"still held at the key read", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+      MouseButtons buttons;
+      MouseReading reading;
+      SetButton(buttons, button, true);
+      if (c.releasedBeforeTheKeyRead) SetButton(buttons, button, false);
+      ForgetStalePresses(buttons);
+      ReadButtons(buttons, reading);
+      EXPECT_EQ(button == MouseButton::Left ? reading.left : reading.right, c.readAsPressed);
+    }
+  }
 }
 
 }  // namespace

@@ -50,6 +50,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.action = CommandLine::Action::ShowHelp;
       return result;
     }
+    if (argument == "--version") {
+      result.action = CommandLine::Action::ShowVersion;
+      return result;
+    }
+    if (argument == "--resume") {
+      result.resume = true;
+      continue;
+    }
     if (argument == kStepsOption || argument.starts_with(std::string(kStepsOption) + "=")) {
       std::string_view value;
       if (argument.size() > kStepsOption.size()) {
@@ -69,23 +77,42 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     }
     return Failure("unknown option '" + std::string(argument) + "'");
   }
+  if (result.resume && fileNamed) return Failure("--resume goes on with the kept desktop: it takes no desktop file");
   return result;
 }
 
 std::string CommandLineHelp() {
   return "Usage: quorvantix [OPTION]... [FILE]\n"
          "Quorvantix, the interactive graphing and simulation tool. FILE is a desktop\n"
-         "saved with F2, opened after the set-up screen; a desktop file dropped on the\n"
-         "window later opens as F3 opens one. In the editor F8 copies a link that opens\n"
-         "the desktop in the browser edition (which takes ?steps-per-second=N in its\n"
-         "address); Ctrl+C and Ctrl+V copy and paste the equations.\n"
+         "saved with F2, opened after the set-up screen; one that cannot be read is\n"
+         "reported on the screen and on standard error. A desktop file dropped on the\n"
+         "window later opens as F3 opens one.\n"
          "\n"
+         "  --resume              go on with the last desktop, which the program keeps in\n"
+         "                        $XDG_STATE_HOME/quorvantix/last.qvx (or in\n"
+         "                        ~/.local/state/quorvantix/last.qvx)\n"
          "  --steps-per-second N  animate plots at most N steps a second, 1 to 1000\n"
          "                        (default 40); 0 plots as fast as the machine allows\n"
          "  -h, --help            show this help and exit\n"
+         "      --version         show the version and exit\n"
          "\n"
-         "Exit status: 0 when the program ends normally, 1 when it cannot open its\n"
-         "window, 2 for a mistake on the command line.\n";
+         "Keys that keep work, in the equation editor (the window's title names them):\n"
+         "F2 saves the desktop, F3 opens a saved one, F4 saves a picture of the screen\n"
+         "(quorvantix-YYYYMMDD-HHMMSS.png), and F5 plots as Tab does and records the run:\n"
+         "an animated GIF of it and a CSV table of its values at each step, under one\n"
+         "name (quorvantix-YYYYMMDD-HHMMSS.gif and .csv) in the current directory.\n"
+         "Ctrl+Z undoes the last change to the desktop or the equations and Ctrl+Y\n"
+         "(or Ctrl+Shift+Z) redoes it. The last desktop is kept after every such change\n"
+         "and when the program ends; on the set-up screen R goes on with it.\n"
+         "Ctrl+C copies the equations and Ctrl+V pastes text at the cursor. F8 copies a\n"
+         "link that opens the desktop in the browser edition (which takes\n"
+         "?steps-per-second=N in its address); the window has no web address, so there\n"
+         "F8 reports that only the browser edition makes one.\n"
+         "\n"
+         "Exit status: 0 when the program ends normally (also by SIGINT, SIGTERM or\n"
+         "SIGHUP), 1 when it cannot open its window, 2 for a mistake on the command line.\n";
 }
+
+std::string CommandLineVersion() { return "quorvantix " QUORVANTIX_VERSION "\n"; }
 
 }  // namespace quorvantix

@@ -8,6 +8,7 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
 
@@ -68,6 +69,7 @@ void LoadThrowingExample() {
   SetTextItem(2, task, 20, 20, taskRight, 27);
   desktop.textItemCount = 2;
   RedrawDesktop();
+  RecordStep("example loaded");
 }
 
 void LoadMultiGraphExample() {
@@ -85,6 +87,7 @@ void LoadMultiGraphExample() {
   SetTextItem(2, std::string(1, static_cast<char>(137)), 345, 129, 405, 171);
   desktop.textItemCount = 2;
   RedrawDesktop();
+  RecordStep("example loaded");
 }
 
 }  // namespace quorvantix

@@ -6,6 +6,7 @@
 #include "core/menu_commands.h"
 #include "desktop/file_commands.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
@@ -35,6 +36,7 @@ void ResetProgramState() {
   plotRun = PlotRunState{};
   equationWindow = EquationWindowState{};
   fileCommands = FileCommandState{};
+  undo = UndoState{};
   InstallErrorTrap(nullptr);
   ClearLastErrorRaised();
 }

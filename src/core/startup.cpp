@@ -9,12 +9,15 @@
 
 #include "core/error_trap.h"
 #include "core/main_loop.h"
+#include "desktop/desktop_file.h"
 #include "desktop/drawing.h"
 #include "desktop/file_commands.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"
+#include "equations/undo_commands.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -29,6 +32,7 @@ namespace {
 constexpr char kFullBlock = static_cast<char>(219);
 constexpr int kPromptRow = 25;  // empty on the set-up screen
 constexpr std::string_view kPrompt = "    Press any key to begin.";
+constexpr std::string_view kResumePrompt = "    Press R to go on with the last desktop.";
 
 // Prints one character into cell (1, 1) and captures the cell into its sprite slot.
 void CaptureGlyph(int code, int slot) {
@@ -96,17 +100,21 @@ void FillInitialModel() {
   language.variableValues[kSlotSound] = 0.0f;
 }
 
+// The desktop file's text of the desktop as it is now, with the equation window and text.
+std::string CurrentDesktopText() { return FormatDesktopFile(CaptureDesktop(equationWindow, language.equationLines)); }
+
 // Any key continues, Esc included, and so does a click of either mouse button; the
-// key is discarded, and the click is waited out, so that its button is up before
-// the desktop reads the mouse and a click on a graph's origin moves nothing.
-void WaitForKeyOrClick() {
+// key is returned ("" for a click), and the click is waited out, so that its button
+// is up before the desktop reads the mouse and a click on a graph's origin moves nothing.
+std::string WaitForKeyOrClick() {
   std::int16_t x = 0, y = 0, left = 0, right = 0;
   for (;;) {
-    if (!ReadKey().empty()) return;
+    if (std::string key = ReadKey(); !key.empty()) return key;
     MouseStatus(y, x, left, right);
     if (left != 0 || right != 0) break;
   }
   while (left != 0 || right != 0) MouseStatus(y, x, left, right);
+  return "";
 }
 
 }  // namespace
@@ -165,12 +173,20 @@ void StartUp() {
   PrintLine(std::string(kTextColumns, ' '));
   LocateCursor(kPromptRow, 1);
   PrintText(kPrompt);
+  // A desktop kept from the last session is offered when no other is to be opened.
+  const bool offerKept = fileCommands.startupFile.empty() && fileCommands.resume == ResumeKept::No && DesktopIsKept();
+  if (offerKept) {
+    LocateCursor(kPromptRow + 2, 1);
+    PrintText(kResumePrompt);
+  }
 
-  WaitForKeyOrClick();
+  const std::string key = WaitForKeyOrClick();
+  if (offerKept && (key == "R" || key == "r")) fileCommands.resume = ResumeKept::Yes;
 
   // A desktop file named on the command line replaces the start-up desktop and is
   // shown as it was saved, without the hints, which would print over its items.
-  const bool opened = OpenStartupFile(equationWindow, language.equationLines);
+  std::string report;
+  const bool opened = OpenStartupFile(equationWindow, language.equationLines, report);
   DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();
   if (!opened) {
@@ -178,6 +194,9 @@ void StartUp() {
     PrintLine("          Press Esc key to enter and plot equations.");
     PrintLine("          Press the Esc key again to get back to this window.");
   }
+  // Why the file named on the command line was not opened, until the user acts.
+  if (!report.empty()) ShowFileReport(report);
+  StartUndo(CurrentDesktopText);
   MainLoop();
 }
 

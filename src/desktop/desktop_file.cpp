@@ -19,6 +19,7 @@ namespace quorvantix {
 namespace {
 
 constexpr std::string_view kHeader = "Quorvantix desktop ";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kLineEnd = '\n';
 constexpr char kEquationLineEnd = 13;     // the carriage return between equation lines
 constexpr char32_t kNullSymbol = 0x2400;  // code 0 has no symbol of its own in code page 437
@@ -26,8 +27,6 @@ constexpr int kMenuBarBottom = 8;
 constexpr int kMinimumWindowExtent = 17;  // the editor's resize keeps the corners further apart than 16
 constexpr int kMaxEquationLines = static_cast<int>(kEquationTextMaxLength) + 1;
 constexpr float kAnyValue = std::numeric_limits<float>::max();
-constexpr long kInt16Min = std::numeric_limits<std::int16_t>::min();
-constexpr long kInt16Max = std::numeric_limits<std::int16_t>::max();
 
 // ---- Characters ------------------------------------------------------------------
 
@@ -339,21 +338,21 @@ class Reader {
     if (!MatchFields(SplitFields(rest, false), names, found)) return false;
     GraphEntry entry;
     for (std::size_t i = 0; i < kGraphFieldCount; ++i) {
-      const FloatField& spec = kGraphFields[i];
+      const FloatField& field = kGraphFields[i];
       float value = 0;
       if (!ReadFloatText(found[i]->value, value)) {
-        return Fail(std::string(spec.name) + "=" + Quoted(found[i]->value) + " is not a finite number");
+        return Fail(std::string(field.name) + "=" + Quoted(found[i]->value) + " is not a finite number");
       }
       // A 3-D Z axis shorter than a pixel would take endless ticks.
       const bool outside =
-          value < spec.low || value > spec.high || (spec.member == &GraphEntry::zPosEnd && value > 0 && value < 1);
+          value < field.low || value > field.high || (field.member == &GraphEntry::zPosEnd && value > 0 && value < 1);
       if (outside) {
-        const std::string range = spec.member == &GraphEntry::zPosEnd
+        const std::string range = field.member == &GraphEntry::zPosEnd
                                       ? "-1..0 (2-D) or 1..1000 (3-D)"
-                                      : ShortestFloatText(spec.low) + ".." + ShortestFloatText(spec.high);
-        return Fail(std::string(spec.name) + "=" + ShortestFloatText(value) + " is out of range " + range);
+                                      : ShortestFloatText(field.low) + ".." + ShortestFloatText(field.high);
+        return Fail(std::string(field.name) + "=" + ShortestFloatText(value) + " is out of range " + range);
       }
-      entry.*spec.member = value;
+      entry.*field.member = value;
     }
     result_.graphs[g] = entry;
     return true;
@@ -375,12 +374,12 @@ class Reader {
     }
     std::vector<std::optional<Field>> found;
     if (!MatchFields(fields, kNames, found)) return false;
-    // The upper-left corner, by which an item is moved or dropped off, is on the screen.
+    // The whole box is on the screen, corners in order, as moves and resizes leave it.
     long left = 0, top = 0, right = 0, bottom = 0;
     if (!WholeInRange(*found[0], 0, kScreenMaxX, left)) return false;
     if (!WholeInRange(*found[1], 0, kScreenMaxY, top)) return false;
-    if (!WholeInRange(*found[2], kInt16Min, kInt16Max, right)) return false;
-    if (!WholeInRange(*found[3], kInt16Min, kInt16Max, bottom)) return false;
+    if (!WholeInRange(*found[2], left, kScreenMaxX, right)) return false;
+    if (!WholeInRange(*found[3], top, kScreenMaxY, bottom)) return false;
     const std::string_view quoted = found[4]->value;
     TextItem item;
     if (!DecodeText(quoted.substr(1, quoted.size() - 2), item.text)) return false;
@@ -424,13 +423,21 @@ class Reader {
       if (!DecodeText(line, decoded)) return false;
       if (i > 1) text += kEquationLineEnd;
       text += decoded;
-      if (text.size() > kEquationTextMaxLength) {
-        return Fail("the equation text is longer than " + std::to_string(kEquationTextMaxLength) + " characters");
+      // Longer than the editor takes, unless all that is more is plotting's closing line end.
+      const bool closed = i == lines && !text.empty() && text.back() == kEquationLineEnd;
+      if (text.size() > (closed ? kEquationTextMaxLength : kEquationTypedMaxLength)) {
+        return Fail("the equation text is longer than " + std::to_string(kEquationTypedMaxLength) +
+                    " characters and a closing line end");
       }
     }
-    if (!rest_.empty()) {
-      ++lineNumber_;
-      return Fail("more lines after the " + std::to_string(lines) + " equation lines");
+    // Blank lines at the end, as editors leave them, are no part of the desktop.
+    while (!rest_.empty()) {
+      std::string_view line;
+      bool refused = false;
+      if (!NextLine(line, refused)) return false;
+      if (line.find_first_not_of(' ') != std::string_view::npos) {
+        return Fail("more lines after the " + std::to_string(lines) + " equation lines");
+      }
     }
     result_.equationLines = std::move(text);
     return true;
@@ -441,6 +448,8 @@ class Reader {
       message_ = "the file is larger than 1 MB";
       return false;
     }
+    // The byte-order mark some editors put at the start of UTF-8 text.
+    if (rest_.starts_with(kByteOrderMark)) rest_.remove_prefix(kByteOrderMark.size());
     if (!ReadHeader()) return false;
     for (auto& graph : result_.graphs) graph.originX = -1.0f;
     for (;;) {

@@ -29,8 +29,10 @@ inline constexpr int kDesktopFileVersion = 1;
 inline constexpr std::size_t kDesktopFileMaxBytes = 1024 * 1024;
 // The longest text item the Insert Text typing line can make.
 inline constexpr std::size_t kTextItemMaxLength = 78;
-// The longest equation text: what the editor takes, and the plot run's closing line end.
-inline constexpr std::size_t kEquationTextMaxLength = 32767;
+// The longest equation text the editor takes, and the longest with the closing line
+// end that plotting adds to a text without one.
+inline constexpr std::size_t kEquationTypedMaxLength = 32766;
+inline constexpr std::size_t kEquationTextMaxLength = kEquationTypedMaxLength + 1;
 
 // Everything a desktop file holds. A free graph is kept as originX −1 and zeros, a
 // free text slot as an empty item.

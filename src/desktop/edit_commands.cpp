@@ -7,6 +7,7 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -108,9 +109,13 @@ void InsertTextItem() {
     return;
   }
   TypeTextItem(*item);
+  // Enter on an empty line inserts nothing: the slot stays free and holds no corners
+  // that a press could grab.
+  if (item->text.empty()) *item = TextItem{};
   DropPendingKey();
   DrawMenuBar(desktop.currentGraph);
   RedrawDesktop();
+  RecordStep("text item inserted");
 }
 
 void AddGraph() {
@@ -131,6 +136,7 @@ void AddGraph() {
     desktop.currentGraph = static_cast<std::int16_t>(slot);
   }
   RedrawDesktop();
+  if (slot >= 0) RecordStep("graph " + GraphTitle(slot) + " added");
 }
 
 void ToggleGraph3D() {
@@ -145,6 +151,9 @@ void ToggleGraph3D() {
       entry.zMaxValue = 1;
       UpdateScale(entry, Axis::Z);
     }
+    RedrawDesktop();
+    RecordStep("graph " + GraphTitle(g) + (entry.zPosEnd > 0 ? " made 3-D" : " made 2-D"));
+    return;
   }
   RedrawDesktop();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "desktop/desktop_file.h"
+#include "desktop/undo.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -60,6 +61,24 @@ void ShowLine(std::string_view text) {
   MouseShowCursor();
 }
 
+// "…" is not in the character set: a name shortened in the middle shows three dots.
+constexpr std::string_view kShortened = "...";
+
+// The report line "lead name tail" within the row: a name that does not fit keeps its
+// start and its end, and what lies between becomes "...", so that what happened and
+// why always show.
+std::string Report(std::string_view lead, std::string_view name, std::string_view tail) {
+  const auto columns = static_cast<std::size_t>(kTextColumns);
+  std::string line = std::string(lead) + std::string(name) + std::string(tail);
+  if (line.size() <= columns) return line;
+  const std::size_t around = lead.size() + tail.size() + kShortened.size();
+  if (around >= columns) return (std::string(lead) + std::string(kShortened) + std::string(tail)).substr(0, columns);
+  const std::size_t kept = columns - around;
+  const std::size_t front = (kept + 1) / 2;
+  return std::string(lead) + std::string(name.substr(0, front)) + std::string(kShortened) +
+         std::string(name.substr(name.size() - (kept - front))) + std::string(tail);
+}
+
 std::string OfferedName() {
   return fileCommands.lastName.empty() ? std::string(kDefaultDesktopFileName) : fileCommands.lastName;
 }
@@ -92,7 +111,7 @@ enum class Answer { Yes, No, Cancel };
 
 // The question on the prompt line: Y replaces, N goes back to the name, Esc cancels.
 Answer AskReplace(const std::string& name) {
-  ShowLine("Replace " + name + "? (Y/N)_");
+  ShowLine(Report("Replace ", name, "? (Y/N)_"));
   for (;;) {
     const std::string key = WaitForKey();
     if (key.size() > 1) continue;
@@ -107,10 +126,8 @@ Answer AskReplace(const std::string& name) {
   }
 }
 
-// Reads and checks a desktop file through the host; the message says why it failed.
-bool ReadDesktop(std::string& name, DesktopFile& file, std::string& message) {
-  std::string bytes;
-  const FileResult result = CurrentHost().OpenBytes(name, bytes, kDesktopFileMaxBytes);
+// Checks the bytes a read brought; the message says why it failed.
+bool CheckDesktop(const FileResult& result, const std::string& bytes, DesktopFile& file, std::string& message) {
   switch (result.status) {
     case FileStatus::Done: return ParseDesktopFile(bytes, file, message);
     case FileStatus::TooLarge: message = "the file is larger than 1 MB"; return false;
@@ -119,6 +136,20 @@ bool ReadDesktop(std::string& name, DesktopFile& file, std::string& message) {
   }
   message = result.reason.empty() ? "it cannot be read" : result.reason;
   return false;
+}
+
+// Reads and checks a desktop file through the host.
+bool ReadDesktop(std::string& name, DesktopFile& file, std::string& message) {
+  std::string bytes;
+  const FileResult result = CurrentHost().OpenBytes(name, bytes, kDesktopFileMaxBytes);
+  return CheckDesktop(result, bytes, file, message);
+}
+
+// Reads and checks the kept desktop; name is set to what the host calls it.
+bool ReadKeptDesktop(std::string& name, DesktopFile& file, std::string& message) {
+  std::string bytes;
+  const FileResult result = CurrentHost().OpenKeptDesktop(name, bytes, kDesktopFileMaxBytes);
+  return CheckDesktop(result, bytes, file, message);
 }
 
 // A name typed at the prompt as the host takes it, and a host's name as the prompt
@@ -172,9 +203,10 @@ void SaveDesktopCommand(const EquationWindowState& window, const std::string& eq
       result = CurrentHost().SaveBytes(HostName(name), bytes, Replace::Yes);
     }
     if (result.status == FileStatus::Done) {
-      ShowLine("Saved " + name);
+      KeepSaved(bytes);
+      ShowLine(Report("Saved ", name, ""));
     } else {
-      ShowLine("Cannot save " + name + ": " + (result.reason.empty() ? "it cannot be written" : result.reason));
+      ShowLine(Report("Cannot save ", name, ": " + (result.reason.empty() ? "it cannot be written" : result.reason)));
     }
     return;
   }
@@ -204,12 +236,12 @@ bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines,
   if (hostName != askedFor) name = ShownName(hostName);
   if ((hostName != askedFor || !droppedFile.empty()) && Representable(hostName)) fileCommands.lastName = name;
   if (!read) {
-    ShowLine("Cannot open " + name + ": " + message);
+    ShowLine(Report("Cannot open ", name, ": " + message));
     return false;
   }
   ClearFileReport();
   ApplyDesktop(file, window, equationLines);
-  report = "Opened " + name;
+  report = Report("Opened ", name, "");
   return true;
 }
 
@@ -266,24 +298,40 @@ void SavePictureCommand() {
   std::string name;
   const FileResult result = CurrentHost().SavePicture(screen, name);
   if (result.status == FileStatus::Done) {
-    ShowFileReport("Saved " + ShownName(name));
+    ShowFileReport(Report("Saved ", ShownName(name), ""));
   } else {
     ShowFileReport("Cannot save the picture: " + (result.reason.empty() ? "it cannot be written" : result.reason));
   }
 }
 
-bool OpenStartupFile(EquationWindowState& window, std::string& equationLines) {
-  if (fileCommands.startupFile.empty()) return false;
+void ClearFileReportOnInput(bool keyRead, bool buttonDown) {
+  if (fileCommands.lineSaved && (keyRead || buttonDown)) ClearFileReport();
+}
+
+bool OpenStartupFile(EquationWindowState& window, std::string& equationLines, std::string& report) {
+  report.clear();
+  const bool kept = fileCommands.startupFile.empty();
+  if (kept && fileCommands.resume == ResumeKept::No) return false;
   std::string name = fileCommands.startupFile;
   DesktopFile file;
   std::string message;
-  if (!ReadDesktop(name, file, message)) {
+  if (!(kept ? ReadKeptDesktop(name, file, message) : ReadDesktop(name, file, message))) {
+    if (kept && fileCommands.resume == ResumeKept::IfKept && message == kNothingKept) return false;
     std::cerr << "quorvantix: cannot open " << name << ": " << message << "\n";
+    report = Report("Cannot open ", ShownName(name), ": " + message);
     return false;
   }
   ApplyDesktop(file, window, equationLines);
-  if (Representable(name)) fileCommands.lastName = ShownName(name);
+  // F2 offers a file named at start-up, not the kept desktop's place.
+  if (!kept && Representable(name)) fileCommands.lastName = ShownName(name);
   return true;
+}
+
+bool DesktopIsKept() {
+  std::string name;
+  std::string bytes;
+  const FileResult result = CurrentHost().OpenKeptDesktop(name, bytes, kDesktopFileMaxBytes);
+  return result.status != FileStatus::Failed || result.reason != kNothingKept;
 }
 
 }  // namespace quorvantix

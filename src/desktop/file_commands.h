@@ -17,9 +17,17 @@ inline constexpr int kFilePromptRow = 41;
 // The name offered when no name has been used yet.
 inline constexpr const char* kDefaultDesktopFileName = "quorvantix.qvx";
 
+// Whether start-up opens the kept desktop (Host::OpenKeptDesktop).
+enum class ResumeKept {
+  No,
+  Yes,     // --resume, or R on the set-up screen: as a file named on the command line
+  IfKept,  // the page: when one is kept, and without a word when none is
+};
+
 struct FileCommandState {
   std::string lastName;     // the name last confirmed at the prompt, code page 437
   std::string startupFile;  // the file named on the command line (UTF-8); "" for none
+  ResumeKept resume = ResumeKept::No;
   // The screen under the prompt line while a prompt or report shows there.
   std::array<std::uint16_t, 2 + 8 * 4 * 80 / 2> savedLine{};
   bool lineSaved = false;
@@ -29,7 +37,8 @@ extern FileCommandState fileCommands;
 
 // F2: asks for a file name (offering the last one), asks Yes/No before replacing an
 // existing file, saves the desktop with this window and equation text, and reports
-// the outcome on the prompt line. Esc at the prompt cancels and restores the line.
+// the outcome on the prompt line; a saved desktop is marked so for the kept desktop
+// (Host::KeepDesktop). Esc at the prompt cancels and restores the line.
 void SaveDesktopCommand(const EquationWindowState& window, const std::string& equationLines);
 
 // F3: asks for a file name and reads it; a file dropped on the window or the page
@@ -71,9 +80,18 @@ void ShowFileReport(const std::string& report);
 // Puts back what lay under a prompt or report; does nothing when none is shown.
 void ClearFileReport();
 
-// At start-up: opens the file named on the command line into the desktop and into
-// `window` and `equationLines`. True when the desktop was replaced; a file that cannot be read is reported on standard
-// error and changes nothing.
-bool OpenStartupFile(EquationWindowState& window, std::string& equationLines);
+// Puts back what lay under a report when the user acts (a key, or a button pressed),
+// as the desktop's main loop reads them; does nothing when no report is shown.
+void ClearFileReportOnInput(bool keyRead, bool buttonDown);
+
+// At start-up: opens the file named on the command line, or the kept desktop as
+// fileCommands.resume asks, into the desktop and into `window` and `equationLines`.
+// True when the desktop was replaced; a file that cannot be read changes nothing, is
+// reported on standard error, and `report` gets the line for ShowFileReport once the
+// desktop is drawn.
+bool OpenStartupFile(EquationWindowState& window, std::string& equationLines, std::string& report);
+
+// Whether the host keeps a desktop that start-up could go on with.
+bool DesktopIsKept();
 
 }  // namespace quorvantix

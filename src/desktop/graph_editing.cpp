@@ -9,6 +9,8 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
+#include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
@@ -95,6 +97,17 @@ AxisValues DraggedValues(const GraphEntry& e, Axis axis, const AxisValues& store
   const float dx = e.originX - mx;
   const float dy = my - e.originY;
   return ZoneValues(stored, (dx + dy) * kDiagonal, (dx - dy) * kZRescale, true);
+}
+
+// Whether the axis can take the values: they and the scale they give are finite.
+bool FitsAxis(const GraphEntry& e, Axis axis, const AxisValues& v) {
+  GraphEntry changed = e;
+  SetAxis(changed, axis, v);
+  for (const float value :
+       {v.negEnd, v.posEnd, v.minValue, v.maxValue, changed.xScale, changed.yScale, changed.zScale}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
 }
 
 struct Point {
@@ -261,6 +274,7 @@ void DragGraphOrigin(std::int16_t graph) {
       e.originX = pointer.mouseX;
       e.originY = pointer.mouseY;
       EndOriginDrag();
+      RecordStep("graph " + GraphTitle(graph) + " moved");
       return;
     }
     carried.Put();
@@ -273,6 +287,7 @@ void DragGraphOrigin(std::int16_t graph) {
         // when the button comes up where it went down: the user only clicked it.
         if (pointer.mouseX != pressX || pointer.mouseY != pressY) e.originX = -1.0f;
         EndOriginDrag();
+        RecordStep("graph " + GraphTitle(graph) + " deleted");
         return;
       }
     }
@@ -296,6 +311,14 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
     if (axis != Axis::Z) DrawAxisLine(e, axis, v, 0);
     ReadPointer();
     v = DraggedValues(e, axis, stored);
+    if (!FitsAxis(e, axis, v)) {
+      // An end value or the scale overflows: the axis keeps what it had, and the
+      // overflow is reported as any other.
+      RedrawDesktop();
+      MouseShowCursor();
+      RaiseError(kOverflow);
+      return;
+    }
     DrawAxisLine(e, axis, v, 15);
     XorEndLabels(e, axis, v);
     ShowFrame();
@@ -303,6 +326,9 @@ void DragAxisEnd(std::int16_t graph, Axis axis) {
   SetAxis(e, axis, v);
   RedrawDesktop();
   MouseShowCursor();
+  // Dragged across, the axis keeps its length and its end value changes.
+  const bool lengthened = v.negEnd != stored.negEnd || v.posEnd != stored.posEnd;
+  RecordStep("graph " + GraphTitle(graph) + (lengthened ? " lengthened" : " rescaled"));
 }
 
 }  // namespace quorvantix

@@ -8,6 +8,7 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/pointer.h"
@@ -64,6 +65,7 @@ void MoveTextItem(std::int16_t slot) {
   // where it was and the desktop is repainted once it has landed.
   const bool carried = CanCarry(item);
   if (carried) CaptureImage(item.left, item.top, item.right, item.bottom, images.screenSaveBuffer, 0);
+  bool shown = true;  // whether the carried image is on the screen at (left, top)
   const int w = item.right - item.left;
   const int h = item.bottom - item.top;
   // The item follows the pointer only where it is drawn again, and so can be seen
@@ -86,25 +88,35 @@ void MoveTextItem(std::int16_t slot) {
         // A carried item is already shown at its new place; the screen keeps the
         // exclusive-or trail until the next repaint.
         if (!carried) RedrawDesktop();
-      } else {
-        // Dropped where its box would leave the screen or it would not be drawn:
-        // the item is deleted.
-        item = TextItem{};
-        RedrawDesktop();
+        MouseShowCursor();
+        RecordStep("text item moved");
+        return;
       }
+      // Dropped where its box would leave the screen or it would not be drawn:
+      // the item is deleted.
+      item = TextItem{};
+      RedrawDesktop();
       MouseShowCursor();
+      RecordStep("text item deleted");
       return;
     }
     ReadPointer();
     if (fits()) {
-      if (carried) {
-        PutImage(item.left, item.top, images.screenSaveBuffer, 0, PutMode::PutXor);
+      // Held still, the item is already shown where it is: nothing to draw.
+      const bool moved = pointer.mouseX != item.left || pointer.mouseY != item.top;
+      if (carried && (moved || !shown)) {
+        if (shown) PutImage(item.left, item.top, images.screenSaveBuffer, 0, PutMode::PutXor);
         PutImage(pointer.mouseX, pointer.mouseY, images.screenSaveBuffer, 0, PutMode::PutXor);
+        shown = true;
       }
       item.left = pointer.mouseX;
       item.top = pointer.mouseY;
       item.right = static_cast<std::int16_t>(w + pointer.mouseX);
       item.bottom = static_cast<std::int16_t>(h + pointer.mouseY);
+    } else if (carried && shown) {
+      // Held where a drop deletes it: shown removed, as the release would leave it.
+      PutImage(item.left, item.top, images.screenSaveBuffer, 0, PutMode::PutXor);
+      shown = false;
     }
   }
 }
@@ -135,6 +147,7 @@ void ResizeTextItem(std::int16_t slot) {
   item.bottom = pointer.mouseY;
   RedrawDesktop();
   MouseShowCursor();
+  RecordStep("text item scaled");
 }
 
 }  // namespace quorvantix

@@ -13,7 +13,11 @@
 #include "desktop/drawing.h"
 #include "desktop/file_commands.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/language.h"
+#include "equations/run_recording.h"
+#include "equations/undo_commands.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -27,8 +31,9 @@ EquationWindowState equationWindow;
 
 namespace {
 
-constexpr int kCursorImage = 219;  // the full block
-constexpr int kCornerReach = 8;    // a press this close to a corner grabs it
+constexpr int kCursorImage = 219;    // the full block
+constexpr int kNarrowestCursor = 4;  // pixels: a narrowed cursor block is never thinner
+constexpr int kCornerReach = 8;      // a press this close to a corner grabs it
 constexpr int kMinimumExtent = 16;
 constexpr int kMenuBarHeight = 8;
 constexpr int kFrameColour = 11;
@@ -39,6 +44,8 @@ constexpr int kMaxCursorIndex = 32767;
 // Ctrl+C and Ctrl+V as the keyboard gives them: the control codes 3 and 22.
 constexpr unsigned char kCtrlC = 3;
 constexpr unsigned char kCtrlV = 22;
+// Typing after a pause this long begins a new step for undo.
+constexpr double kTypingPauseSeconds = 1.0;
 
 // The editor's menus by column; column 5 is a message, not a menu.
 constexpr std::array<std::array<std::string_view, 3>, 6> kEditorMenus = {{
@@ -75,6 +82,8 @@ struct EditorSession {
   int cursorX = 0;
   int cursorY = 0;
   int cursorWidth = 0;  // the block's width as put: a full cell, or the room left at the right edge
+  bool typing = false;  // a run of typing is open: its keys are one step, not yet recorded
+  double lastTypedSeconds = 0;
 };
 
 // Text rows and columns of 8 x 8 cells that fit inside the frame: the pen starts 2
@@ -90,10 +99,12 @@ int ColumnsShown(const EditorSession& s) {
 }
 
 // The pixels left between the last whole cell and the same 2-pixel margin at the
-// frame, 0 to 7: room for a narrowed cursor block, but not for a character.
+// frame, 0 to 7: room for a narrowed cursor block, but not for a character. Fewer
+// than kNarrowestCursor are too few to find the cursor in, and count as none.
 int SpareWidth(const EditorSession& s) {
   const int room = s.right - s.left - 11;
-  return room < 0 ? 0 : room % kCellSize;
+  const int spare = room < 0 ? 0 : room % kCellSize;
+  return spare < kNarrowestCursor ? 0 : spare;
 }
 
 // Whether the cursor stands at the end of its row (on its carriage return or past
@@ -288,6 +299,8 @@ void SearchVertically(EditorSession& s, int rowStep) {
 void OpenDesktopFile(EditorSession& s, const std::string& droppedFile) {
   std::string report;
   if (!OpenDesktopCommand(equationWindow, language.equationLines, report, droppedFile)) return;
+  RecordStep("desktop opened");
+  KeepSaved(undo.history.Present());
   s.left = equationWindow.windowLeft;
   s.top = equationWindow.windowTop;
   s.right = equationWindow.windowRight;
@@ -303,6 +316,51 @@ void OpenDesktopFile(EditorSession& s, const std::string& droppedFile) {
 // One past the last character, or the highest index a 16-bit cursor holds: the
 // plot run's closing carriage return can take a text one past the typing limit.
 int LastCursorIndex(const std::string& text) { return std::min(static_cast<int>(text.size()) + 1, kMaxCursorIndex); }
+
+// A run of typing (characters typed and removed) is one step. It ends at a pause,
+// at any other key (a cursor key, Tab, Esc, F2, Ctrl+Z), at a press of the mouse
+// button and when the editor closes.
+void EndTypingRun(EditorSession& s) {
+  if (!s.typing) return;
+  s.typing = false;
+  RecordStep("typing");
+}
+
+// Whether the key changes the text: a character typed, Backspace or Delete with a
+// character to remove.
+bool EditsText(const EditorSession& s, const std::string& key) {
+  const int length = static_cast<int>(s.text.size());
+  if (key.size() >= 2) return key[1] == kScanDelete && s.cursorIndex <= length;
+  const auto code = static_cast<unsigned char>(key[0]);
+  if (code == kBackspace) return s.cursorIndex > 1;
+  return code >= kCarriageReturn && code != kEscape && !IsUndoKey(key) && s.text.size() < kMaxTextLength;
+}
+
+// Opens or continues the run of typing that the key belongs to.
+void NoteTyping(EditorSession& s) {
+  const double now = TimerSeconds();
+  // A clock that went back has passed midnight: that is a pause too.
+  if (s.typing && (now - s.lastTypedSeconds >= kTypingPauseSeconds || now < s.lastTypedSeconds)) EndTypingRun(s);
+  s.typing = true;
+  s.lastTypedSeconds = now;
+}
+
+// Ctrl+Z and Ctrl+Y: the desktop is drawn again as F3 draws an opened one, and the
+// editor over it with its restored window and text, the cursor where it was as far
+// as the text reaches, and the report of what was undone or redone.
+void UndoInEditor(EditorSession& s, const std::string& key) {
+  std::string report;
+  const UndoDirection direction = key[0] == kUndoKey ? UndoDirection::Undo : UndoDirection::Redo;
+  if (!RestoreStep(direction, equationWindow, language.equationLines, report)) return;
+  const int cursor = s.cursorIndex;
+  RedrawDesktop();
+  s.topRow = 0;
+  s.leftColumn = 0;
+  OpenEditor(s);
+  s.cursorIndex = static_cast<std::int16_t>(std::clamp(cursor, 1, LastCursorIndex(s.text)));
+  Refresh(s);
+  ShowFileReport(report);
+}
 
 void HandleExtendedKey(EditorSession& s, char scanCode) {
   const int length = static_cast<int>(s.text.size());
@@ -322,8 +380,8 @@ void HandleExtendedKey(EditorSession& s, char scanCode) {
     case kScanDelete:
       if (s.cursorIndex <= length) s.text.erase(static_cast<std::size_t>(s.cursorIndex - 1), 1);
       break;
-    // The function keys keep work: F2 saves the desktop, F3 opens one, F4 saves a
-    // picture, F8 copies a link that opens the desktop in a browser.
+    // The keys that keep work (IsKeepWorkKey), and F8, which copies a link that opens
+    // the desktop in a browser.
     case kScanF2: SaveDesktopCommand({s.left, s.top, s.right, s.bottom}, s.text); break;
     case kScanF3: OpenDesktopFile(s, CurrentHost().TakeDroppedFile()); break;
     case kScanF4: SavePictureCommand(); break;
@@ -346,6 +404,16 @@ bool HandleKey(EditorSession& s) {
   // An emptied text (Equations → Erase) leaves the cursor where it was until a key.
   s.cursorIndex = static_cast<std::int16_t>(std::clamp(static_cast<int>(s.cursorIndex), 1, LastCursorIndex(s.text)));
   const std::string& key = s.pendingKeyText;
+  const bool editsText = EditsText(s, key);
+  if (editsText) {
+    NoteTyping(s);
+  } else {
+    EndTypingRun(s);
+  }
+  if (IsUndoKey(key)) {
+    UndoInEditor(s, key);
+    return true;
+  }
   if (key.size() >= 2) {
     HandleExtendedKey(s, key[1]);
   } else {
@@ -366,6 +434,7 @@ bool HandleKey(EditorSession& s) {
     }
   }
   Refresh(s);
+  if (editsText) KeepTyping();
   return true;
 }
 
@@ -427,13 +496,35 @@ void ResizeWindow(EditorSession& s) {
 
 }  // namespace
 
+bool IsKeepWorkKey(std::string_view key) {
+  if (key.size() != 2 || key[0] != '\0') return false;
+  switch (key[1]) {
+    case kScanF2:
+    case kScanF3:
+    case kScanF4:
+    case kScanF5: return true;
+    default: return false;
+  }
+}
+
 void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, std::int16_t& bottom, std::string& text,
                    std::int16_t& result) {
-  EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0};
+  EditorSession s{left, top, right, bottom, text, 1, {}, {}, 0, 0, false, 0, 0, 0, false, 0};
+  CurrentHost().SetTitle(kEditorTitle);
   OpenEditor(s);
-  // A file dropped on the desktop or during a plot run opened the editor with F3's
-  // key, which is gone: the file opens now.
-  if (const std::string dropped = CurrentHost().TakeDroppedFile(); !dropped.empty()) OpenDesktopFile(s, dropped);
+  // The screen now shows the end of a recorded run: its last frame.
+  FinishRunRecording();
+  if (const std::string dropped = CurrentHost().TakeDroppedFile(); !dropped.empty()) {
+    // A file dropped on the desktop or during a plot run opened the editor with F3's
+    // key, which is used up: the file opens now.
+    DropPendingKey();
+    OpenDesktopFile(s, dropped);
+  } else {
+    // The key that opened the editor from the desktop acts here if it keeps work; it
+    // is taken once, so a reopened editor does not act on it again.
+    if (IsKeepWorkKey(keyboard.pendingKey)) s.pendingKeyText = keyboard.pendingKey;
+    DropPendingKey();
+  }
   std::int16_t count = kEditorMenuCount;
   std::int16_t menu = 0, item = 0;
   // The editor reads the pointer into the shared state, as the desktop does.
@@ -442,12 +533,21 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
   const std::int16_t& button = pointer.leftButton;
   for (;;) {
     if (s.pendingKeyText.size() == 1 && static_cast<unsigned char>(s.pendingKeyText[0]) == kTab) {
+      EndTypingRun(s);
       result = kEditorPlot;
+      return;
+    }
+    if (s.pendingKeyText.size() == 2 && s.pendingKeyText[0] == '\0' && s.pendingKeyText[1] == kScanF5) {
+      EndTypingRun(s);
+      result = kEditorRecord;
       return;
     }
     ReadPointer();
     // A report of F2, F3 or F4 stays until the next key or press.
-    if (button != 0) ClearFileReport();
+    if (button != 0) {
+      ClearFileReport();
+      EndTypingRun(s);
+    }
     while (button != 0) {
       if (y < kMenuBarHeight) {
         PollMenuBar(count, menu, item);
@@ -463,6 +563,7 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
           s.text.clear();
           KeepCursorInView(s);
           DrawWindow(s);
+          RecordStep("equations erased");
         }
         menu = 0;
         item = 0;
@@ -471,11 +572,13 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
       }
       if (std::abs(x - s.left) < kCornerReach && std::abs(y - s.top) < kCornerReach) {
         MoveWindow(s);
+        RecordStep("equation window moved");
         result = kEditorRepaint;
         return;
       }
       if (std::abs(x - s.right) < kCornerReach && std::abs(y - s.bottom) < kCornerReach) {
         ResizeWindow(s);
+        RecordStep("equation window resized");
         result = kEditorRepaint;
         return;
       }

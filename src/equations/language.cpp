@@ -215,6 +215,37 @@ ScanResult ScanTokens(Scanner& scanner) {
 
 }  // namespace
 
+std::vector<std::string> NamesInText(const std::string& text) {
+  const std::string upper = UpperCase(text);
+  std::vector<std::string> names;
+  std::size_t i = 0;
+  while (i < upper.size()) {
+    const char c = upper[i];
+    if (IsDigit(c) || c == '.') {
+      // A number's digits and points are never part of a name.
+      while (i < upper.size() && (IsDigit(upper[i]) || upper[i] == '.')) ++i;
+      continue;
+    }
+    if (!IsLetter(c)) {
+      ++i;
+      continue;
+    }
+    const std::string_view three = std::string_view(upper).substr(i, 3);
+    if (i + 3 < upper.size() && IsOpening(upper[i + 3]) && (three == "SIN" || three == "IFF")) {
+      i += 4;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < upper.size() && (IsLetter(upper[end]) || IsDigit(upper[end]))) ++end;
+    std::string name = upper.substr(i, end - i);
+    bool known = false;
+    for (const std::string& seen : names) known = known || seen == name;
+    if (!known) names.push_back(std::move(name));
+    i = end;
+  }
+  return names;
+}
+
 void ParseEquations(const std::string& text) {
   TokenList& tokens = language.tokens;
   tokens.count = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "equations/tokens.h"
 
@@ -40,6 +41,11 @@ extern LanguageState language;
 // variable table. Prints "Syntax Error" and leaves the count 0 when it fails; a
 // text without statements also gives a count of 0, without a message.
 void ParseEquations(const std::string& text);
+
+// The variable names of a text (upper case), each once, in the order in which they
+// first appear, as the parser reads them: assigned and read names alike, not the
+// functions' words. Changes nothing.
+std::vector<std::string> NamesInText(const std::string& text);
 
 // The slot of a name, entering it as a new variable (value 0) when unknown.
 std::int16_t FindVariable(const std::string& name);

@@ -7,15 +7,20 @@
 
 #include "desktop/drawing.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
+#include "equations/run_recording.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/numbers.h"
 #include "platform/pacing.h"
+#include "platform/pointer.h"
+#include "platform/scope_exit.h"
 #include "platform/screen.h"
 #include "ui/menu_bar.h"
 
@@ -98,6 +103,16 @@ void ResetGraphVariables() {
   Variable(kSlotT) = 0;
 }
 
+// A click halts the run as a key does (the only way on a tablet). The click is
+// then used up: the run ends once the buttons are up again, so the editor that opens
+// next does not take the same press as a click to plot.
+bool ClickHalts() {
+  ReadPointer();
+  if (pointer.leftButton == 0 && pointer.rightButton == 0) return false;
+  while (pointer.leftButton != 0 || pointer.rightButton != 0) ReadPointer();
+  return true;
+}
+
 // Parses, evaluates once without animation and animates until X passes graph O's
 // maximum or a key is pressed. False after a syntax error, which skips the animation.
 bool PlotEquations() {
@@ -105,7 +120,10 @@ bool PlotEquations() {
   LocateCursor(1, 49);
   PrintText("Plotting...Press Space to Halt");
   std::string& text = language.equationLines;
-  if (text.empty() || text.back() != kCarriageReturn) text += kCarriageReturn;
+  if (text.empty() || text.back() != kCarriageReturn) {
+    text += kCarriageReturn;
+    AmendStep();
+  }
   SplitConstantsLine();
   ResetGraphVariables();
 
@@ -129,6 +147,7 @@ bool PlotEquations() {
   StartClock();
   plotRun.animating = 0;
   EvaluatePass();
+  RecordRunStep();
 
   plotRun.animating = 1;
   plotRun.xStep = Variable(kSlotX) == graphO.xMinValue ? (graphO.xMaxValue - graphO.xMinValue) / 100.0f : 0.0f;
@@ -140,11 +159,14 @@ bool PlotEquations() {
     // would be over before anyone saw it or could halt it.
     WaitForNextStep(plotRun.pacer, plotRun.stepsPerSecond);
     if (!ReadKey().empty()) break;
+    if (ClickHalts()) break;
     Variable(kSlotX) += plotRun.xStep;
     // The reading may move the time origin, so it comes first.
     const double now = ReadRunClock();
     Variable(kSlotT) = static_cast<float>(now) - plotRun.timeOrigin;
     EvaluatePass();
+    RecordRunStep();
+    ++plotRun.stepsTaken;
   }
   return true;
 }
@@ -211,6 +233,8 @@ void MoveCharacter(const LineStep& step, float draw) {
 void InstallPlotRun() { InstallEvaluatorHooks({PlotLineEnd, AssignTime}); }
 
 void RunPlot() {
+  // The editor names the keys that keep work in the title until the desktop is back.
+  const ScopeExit programTitle([] { CurrentHost().SetTitle(kProgramTitle); });
   for (;;) {
     MouseShowCursor();
     EditEquations(equationWindow.windowLeft, equationWindow.windowTop, equationWindow.windowRight,
@@ -221,6 +245,10 @@ void RunPlot() {
       RedrawDesktop();
       continue;
     }
+    if (plotRun.editorResult == kEditorRecord) {
+      plotRun.editorResult = kEditorPlot;
+      StartRunRecording(plotRun.stepsPerSecond);
+    }
     if (plotRun.editorResult != kEditorPlot) {
       MouseShowCursor();
       plotRun.editorResult = 0;
@@ -228,7 +256,17 @@ void RunPlot() {
       DrawMenuBar(desktop.currentGraph);
       return;
     }
-    if (PlotEquations()) MouseShowCursor();
+    // A recording ends with the run: an error that restarts the main loop keeps what
+    // was recorded, the end of the program drops it.
+    try {
+      if (PlotEquations()) MouseShowCursor();
+    } catch (const ProgramEnded&) {
+      AbandonRunRecording();
+      throw;
+    } catch (...) {
+      FinishRunRecording();
+      throw;
+    }
   }
 }
 

@@ -24,6 +24,7 @@ struct PlotRunState {
   std::int16_t editorResult = 0;
   int stepsPerSecond = kDefaultStepsPerSecond;
   StepPacer pacer;
+  long long stepsTaken = 0;    // animation steps of all runs so far (passes over the equation lines)
   bool constantsPass = false;  // true while the constants line is evaluated: its line end plots nothing
   // Per equation line (index 0 unused): the previous screen point and ball face.
   std::array<float, kPointMemoryLines + 1> previousX{};

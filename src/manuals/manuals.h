@@ -8,7 +8,7 @@
 
 namespace quorvantix {
 
-inline constexpr std::size_t kSoftwareManualLines = 199;
+inline constexpr std::size_t kSoftwareManualLines = 198;
 inline constexpr std::size_t kHardwareManualLines = 52;
 inline constexpr std::size_t kExamplesManualLines = 129;
 inline constexpr std::size_t kProductInfoManualLines = 99;

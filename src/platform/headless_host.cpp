@@ -229,6 +229,19 @@ FileResult HeadlessHost::CopyDesktopLink(std::string_view desktopText, std::size
   return FileResult{};
 }
 
+void HeadlessHost::KeepDesktop(std::string_view text, KeepMoment moment) {
+  kept_.push_back(Kept{std::string(text), moment});
+}
+
+FileResult HeadlessHost::OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) {
+  name = kKeptDesktopName;
+  bytes.clear();
+  if (!hasKept_) return FileResult{FileStatus::Failed, kNothingKept};
+  if (keptAtStart_.size() > maxBytes) return FileResult{FileStatus::TooLarge, ""};
+  bytes = keptAtStart_;
+  return {};
+}
+
 FileResult HeadlessHost::OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   if (!pickedFile_.empty()) name = std::exchange(pickedFile_, {});
@@ -240,12 +253,52 @@ FileResult HeadlessHost::OpenBytes(std::string& name, std::string& bytes, std::s
   return FileResult{};
 }
 
-FileResult HeadlessHost::SavePicture(const Screen& shown, std::string& name) {
+std::tm HeadlessHost::LocalTime() {
   std::tm local = date_;
   const auto seconds = static_cast<long>(now_);
   local.tm_hour = static_cast<int>(seconds / 3600 % 24);
   local.tm_min = static_cast<int>(seconds / 60 % 60);
   local.tm_sec = static_cast<int>(seconds % 60);
+  return local;
+}
+
+bool HeadlessHost::StreamOpen(int stream) const {
+  return stream >= 0 && stream < kStreamCount && streams_[static_cast<std::size_t>(stream)].open;
+}
+
+FileResult HeadlessHost::BeginStream(int stream, const std::string& name) {
+  if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+  Stream& s = streams_[static_cast<std::size_t>(stream)];
+  s = Stream{};
+  if (!fileFailure_.empty()) return FileResult{FileStatus::Failed, fileFailure_};
+  if (files_.contains(name)) return FileResult{FileStatus::Exists, ""};
+  s.open = true;
+  s.name = name;
+  return FileResult{};
+}
+
+FileResult HeadlessHost::AppendStream(int stream, std::string_view bytes) {
+  if (!StreamOpen(stream)) return FileResult{FileStatus::Failed, "the file is not open"};
+  Stream& s = streams_[static_cast<std::size_t>(stream)];
+  if (!fileFailure_.empty() || bytes.size() > streamRoom_) {
+    s = Stream{};
+    return FileResult{FileStatus::Failed, fileFailure_.empty() ? "the disk is full" : fileFailure_};
+  }
+  streamRoom_ -= bytes.size();
+  s.bytes.append(bytes);
+  return FileResult{};
+}
+
+FileResult HeadlessHost::EndStream(int stream, Keep keep) {
+  if (!StreamOpen(stream)) return FileResult{};
+  Stream& s = streams_[static_cast<std::size_t>(stream)];
+  if (keep == Keep::Yes) files_[s.name] = std::move(s.bytes);
+  s = Stream{};
+  return FileResult{};
+}
+
+FileResult HeadlessHost::SavePicture(const Screen& shown, std::string& name) {
+  const std::tm local = LocalTime();
   for (int attempt = 1;; ++attempt) {
     name = PictureName(local, attempt);
     const FileResult result = SaveBytes(name, EncodeScreenPicture(shown), Replace::No);

@@ -1,9 +1,11 @@
 // A host without a window for tests, benchmarks and fuzzers: a script of keys and
 // mouse events, a virtual clock advanced by the script and by every poll, a log of
 // tones and bells, a scripted answer for the Yes/No box, an optional missing mouse,
-// and files kept in memory.
+// and files and the kept desktop in memory.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -88,7 +90,7 @@ class HeadlessHost : public Host {
   const std::string* File(const std::string& name) const;
   const std::map<std::string, std::string>& Files() const { return files_; }
   void SetFileFailure(std::string reason) { fileFailure_ = std::move(reason); }
-  // The date pictures are named with; the time of day is the virtual clock's.
+  // The date pictures and recordings are named with; the time of day is the virtual clock's.
   void SetDate(int year, int month, int day);
   // Makes the next open read this file instead of the one asked for and say so in
   // the name, as the browser's file picker does.
@@ -100,6 +102,26 @@ class HeadlessHost : public Host {
   // A link is the desktop's text after "#desktop=", uncoded: its length stands in
   // for the browser edition's.
   static constexpr std::string_view kLinkStart = "#desktop=";
+  // Bytes that streams may still write, all together, before an append fails as on
+  // a full disk; unlimited at first.
+  void SetStreamRoom(std::size_t bytes) { streamRoom_ = bytes; }
+  // Whether a stream is being written (begun and not ended).
+  bool StreamOpen(int stream) const;
+  // Every title the program has set, in order.
+  const std::vector<std::string>& Titles() const { return titles_; }
+
+  // The kept desktop: what the program handed over, in order, and the text it finds
+  // at start-up (none until set).
+  struct Kept {
+    std::string text;
+    KeepMoment moment = KeepMoment::Step;
+  };
+  const std::vector<Kept>& KeptDesktops() const { return kept_; }
+  void SetKeptDesktop(std::string text) {
+    keptAtStart_ = std::move(text);
+    hasKept_ = true;
+  }
+  static constexpr const char* kKeptDesktopName = "kept.qvx";
 
   // Host
   std::string ReadKey() override;
@@ -115,14 +137,27 @@ class HeadlessHost : public Host {
   FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
   FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
   FileResult SavePicture(const Screen& shown, std::string& name) override;
+  FileResult BeginStream(int stream, const std::string& name) override;
+  FileResult AppendStream(int stream, std::string_view bytes) override;
+  FileResult EndStream(int stream, Keep keep) override;
+  std::tm LocalTime() override;
+  void SetTitle(const std::string& title) override { titles_.push_back(title); }
   void Sleep(double seconds) override;
   void ShowFrame() override;
   std::string ClipboardText() override { return clipboardFails_ ? "" : clipboard_; }
   bool SetClipboardText(const std::string& text) override;
   FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) override;
   std::string TakeDroppedFile() override { return TakeDrop(dropped_); }
+  void KeepDesktop(std::string_view text, KeepMoment moment) override;
+  FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override;
 
  private:
+  struct Stream {
+    bool open = false;
+    std::string name;
+    std::string bytes;
+  };
+
   enum class StepKind { Key, Move, Press, Release, Wheel, Wait, Drop };
   enum class Button { Left, Right };
   struct Step {
@@ -168,6 +203,12 @@ class HeadlessHost : public Host {
   DroppedFile dropped_;
   std::string clipboard_;
   bool clipboardFails_ = false;
+  std::array<Stream, kStreamCount> streams_{};
+  std::size_t streamRoom_ = static_cast<std::size_t>(-1);
+  std::vector<std::string> titles_;
+  std::vector<Kept> kept_;
+  std::string keptAtStart_;
+  bool hasKept_ = false;
 };
 
 // Writes the screen as an 8-bit RGB PNG, pixel for pixel or scaled by nearest

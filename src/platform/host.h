@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,19 @@ struct FileResult {
 };
 
 enum class Replace { No, Yes };
+
+// Whether a file written piece by piece is kept under its name or dropped at its end.
+enum class Keep { No, Yes };
+
+// Files written piece by piece at once: a recording's animation and its table.
+inline constexpr int kStreamCount = 2;
+
+// When the program hands the host the desktop to keep for the next session.
+enum class KeepMoment {
+  Step,    // after a change that undo takes back, and when the program ends
+  Typing,  // after a key that changed the equation text, within a run of typing
+  Saved,   // the desktop is also in a file: saved with F2, opened, or as the session began
+};
 
 class Host {
  public:
@@ -86,6 +100,19 @@ class Host {
   // OpenBytes, which then reads that file; "" when none waits. Taking it forgets it.
   // The host queues F3's key with each drop, so that the program comes to take it.
   virtual std::string TakeDroppedFile() = 0;
+  // A file written piece by piece, in slot 0..kStreamCount - 1. BeginStream starts it
+  // under `name` (Exists when a file of that name is there: nothing is started); the
+  // window's host writes a new file beside the name, as SaveBytes does. AppendStream
+  // adds bytes. EndStream with Keep::Yes puts the file in place under its name (the
+  // browser edition offers it as a download), with Keep::No drops it; a slot not
+  // begun ends at once. After a failed Begin or Append the slot is ended and dropped.
+  virtual FileResult BeginStream(int stream, const std::string& name) = 0;
+  virtual FileResult AppendStream(int stream, std::string_view bytes) = 0;
+  virtual FileResult EndStream(int stream, Keep keep) = 0;
+  // The local date and time now, for the names of new files.
+  virtual std::tm LocalTime() = 0;
+  // The window's title (UTF-8): its title bar, or the line under the page's picture.
+  virtual void SetTitle(const std::string& title) = 0;
   // Lets about `seconds` pass without using the processor, then returns. The window
   // stays alive meanwhile: events are taken and keys buffered, due frames shown.
   // The headless host advances its virtual clock by that much instead of waiting.
@@ -96,7 +123,19 @@ class Host {
   // no changes at the poll that follows, which would catch the picture half erased.
   // Never waits; a host without a window ignores it.
   virtual void ShowFrame() = 0;
+
+  // The kept desktop: the desktop file's text of the latest desktop, kept where the
+  // next session finds it (a file in the user's state folder, the page's local
+  // storage). A host keeps it at the moments it chooses; a failure is the host's to
+  // report and never stops the program.
+  virtual void KeepDesktop(std::string_view text, KeepMoment moment) = 0;
+  // Reads the kept desktop as OpenBytes reads a file, and sets name to what a report
+  // calls it; Failed with the reason "nothing is kept" when there is none.
+  virtual FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) = 0;
 };
+
+// The reason OpenKeptDesktop gives when no desktop is kept.
+inline constexpr const char* kNothingKept = "nothing is kept";
 
 // Installs the host that every service talks to; the caller keeps it alive.
 void InstallHost(Host* host);

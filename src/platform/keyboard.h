@@ -45,5 +45,6 @@ inline constexpr char kScanDelete = 83;
 inline constexpr char kScanF2 = 60;
 inline constexpr char kScanF3 = 61;
 inline constexpr char kScanF4 = 62;
+inline constexpr char kScanF5 = 63;
 
 }  // namespace quorvantix

@@ -88,7 +88,9 @@ KeyOutcome PcKeyboard::KeyDown(const KeyStroke& press) {
   }
   const char scanCode = ExtendedScanCode(press.key);
   if (scanCode != 0) return KeyOutcome{Extended(scanCode)};
-  // Ctrl + letter gives the control codes 1 to 26; it types no text.
+  // Ctrl + letter gives the control codes 1 to 26; it types no text. Ctrl+Shift+Z,
+  // redo in most programs, gives Ctrl+Y's code, which redoes here.
+  if (press.ctrl && !press.alt && press.shift && press.letter == 'z') return KeyOutcome{std::string(1, '\x19')};
   if (press.ctrl && !press.alt && press.letter >= 'a' && press.letter <= 'z') {
     return KeyOutcome{std::string(1, static_cast<char>(press.letter - 'a' + 1))};
   }

@@ -33,6 +33,20 @@ int ToneIdleWaitMilliseconds(double toneWaitSeconds) {
   return std::min(kIdleWaitMilliseconds, static_cast<int>(std::min(toneWaitSeconds, 1.0) * 1000.0));
 }
 
+void CountFrame(FrameWatch& watch, double now, bool unchanged) {
+  if (!unchanged) {
+    StopStill(watch);
+    return;
+  }
+  if (watch.stillFrames++ == 0) watch.stillSince = now;
+}
+
+void StopStill(FrameWatch& watch) { watch = FrameWatch{}; }
+
+bool FramesStill(const FrameWatch& watch, double now) {
+  return watch.stillFrames >= kStillFrames && now - watch.stillSince >= kQuietTime;
+}
+
 void SetButton(MouseButtons& buttons, MouseButton button, bool down) {
   bool& held = button == MouseButton::Left ? buttons.left : buttons.right;
   bool& latched = button == MouseButton::Left ? buttons.leftLatched : buttons.rightLatched;
@@ -45,6 +59,11 @@ void ReadButtons(MouseButtons& buttons, MouseReading& reading) {
   reading.right = buttons.right || buttons.rightLatched;
   buttons.leftLatched = false;
   buttons.rightLatched = false;
+}
+
+void ForgetStalePresses(MouseButtons& buttons) {
+  if (!buttons.left) buttons.leftLatched = false;
+  if (!buttons.right) buttons.rightLatched = false;
 }
 
 void ForgetButtons(MouseButtons& buttons) { buttons = MouseButtons{}; }

@@ -50,6 +50,30 @@ int IdlePollWaitMilliseconds(double toneWaitSeconds);
 // kIdleWaitMilliseconds, 0 when no tone holds the speaker.
 int ToneIdleWaitMilliseconds(double toneWaitSeconds);
 
+// ---- Still frames -----------------------------------------------------------------
+
+// A drag whose object is held still erases and redraws it at every pass, so the
+// screen is drawn on although no pixel differs from what the window shows, and the
+// work between polls is too much for the idle rule above. Such a pass is no change:
+// once the whole pictures the drag marks (Host::ShowFrame) have equalled the one
+// shown for kQuietTime and at least kStillFrames marks, the poll after a mark may
+// wait for input as an idle poll does. Input ends the wait at once.
+constexpr long kStillFrames = 3;
+
+struct FrameWatch {
+  long stillFrames = 0;   // marks in a row whose picture equalled the one shown
+  double stillSince = 0;  // the first of them
+};
+
+// Counts a whole picture marked at `now`; `unchanged` when it equals the one shown.
+void CountFrame(FrameWatch& watch, double now, bool unchanged);
+
+// Forgets the still frames: input came, so the next picture may differ.
+void StopStill(FrameWatch& watch);
+
+// Whether the poll at `now`, which follows a mark and saw no input, may wait.
+bool FramesStill(const FrameWatch& watch, double now);
+
 // ---- Mouse buttons ---------------------------------------------------------------
 
 // A button event waits for a mouse read so that the read sees the press where it
@@ -109,6 +133,12 @@ void SetButton(MouseButtons& buttons, MouseButton button, bool down);
 // The buttons a mouse read reports (held now or pressed since the previous read);
 // the latched presses are used up.
 void ReadButtons(MouseButtons& buttons, MouseReading& reading);
+
+// A key read forgets the presses that no mouse read took while they were held and
+// whose release has come: the program was busy elsewhere (reading only keys), and
+// handed over later, at the pointer's new place, such a press would act as a new
+// click. A press still held is kept; a mouse read reports it as held anyway.
+void ForgetStalePresses(MouseButtons& buttons);
 
 // Forgets held buttons and latched presses (input that was not the program's).
 void ForgetButtons(MouseButtons& buttons);

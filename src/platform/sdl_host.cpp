@@ -29,6 +29,7 @@
 
 #include "platform/dropped_file.h"
 #include "platform/file_access.h"
+#include "platform/kept_desktop.h"
 #include "platform/keyboard.h"
 #include "platform/local_clock.h"
 #include "platform/message_box.h"
@@ -151,6 +152,37 @@ bool OpenGlDrawnBySoftware(SDL_Window* window) {
          XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error) == 0;
 }
 
+// Names an X11 window in UTF-8 (_NET_WM_NAME) and, for window managers that read
+// only the old property, in Latin-1 with a '-' for what it lacks. SDL converts
+// through the C library's locale, which this program leaves at "C", where a title
+// beyond ASCII reaches neither property whole.
+void SetX11Title(SDL_Window* window, const std::string& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XChangeProperty(display, xwindow, name, utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  std::string latin1;
+  for (std::size_t i = 0; i < title.size();) {
+    const auto lead = static_cast<unsigned char>(title[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (length == 1) {
+      latin1 += static_cast<char>(lead);
+    } else if (length == 2 && lead <= 0xC3 && i + 1 < title.size()) {
+      latin1 += static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(title[i + 1]) & 0x3F));
+    } else {
+      latin1 += '-';
+    }
+    i += length;
+  }
+  XStoreName(display, xwindow, latin1.c_str());
+  XFlush(display);
+}
+
 // The Yes/No box in a process of its own: this program's binary started again with
 // the question as arguments, in a process group of its own. SDL's box blocks its
 // caller until it is answered, so the window keeps serving its events meanwhile, and
@@ -251,6 +283,30 @@ class SdlHost final : public Host {
     return ReadWholeFile(name, bytes, maxBytes);
   }
   FileResult SavePicture(const Screen& shown, std::string& name) override { return SavePictureFile(shown, name); }
+  FileResult BeginStream(int stream, const std::string& name) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+    return BeginPiecewiseFile(streams_[static_cast<std::size_t>(stream)], name);
+  }
+  FileResult AppendStream(int stream, std::string_view bytes) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+    return AppendPiecewiseFile(streams_[static_cast<std::size_t>(stream)], bytes);
+  }
+  FileResult EndStream(int stream, Keep keep) override {
+    if (stream < 0 || stream >= kStreamCount) return FileResult{};
+    return EndPiecewiseFile(streams_[static_cast<std::size_t>(stream)], keep);
+  }
+  std::tm LocalTime() override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+  }
+  void SetTitle(const std::string& title) override {
+    if (title == title_ || window_ == nullptr) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+    SetX11Title(window_, title);
+  }
   void Sleep(double seconds) override;
   void ShowFrame() override;
   std::string ClipboardText() override;
@@ -259,6 +315,14 @@ class SdlHost final : public Host {
     return FileResult{FileStatus::Failed, "only the browser edition has a web address"};
   }
   std::string TakeDroppedFile() override { return TakeDrop(dropped_); }
+  // The window edition keeps the desktop after each step and at the end; typing
+  // and saves are kept with the next of those.
+  void KeepDesktop(std::string_view text, KeepMoment moment) override {
+    if (moment == KeepMoment::Step) kept_.Keep(text);
+  }
+  FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override {
+    return kept_.Open(name, bytes, maxBytes);
+  }
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -293,6 +357,9 @@ class SdlHost final : public Host {
   void HandleKeyUp(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
   void HandleWindowEvent(const SDL_WindowEvent& window);
+  // Ends the presses whose button is up although no release came: one made outside
+  // the window, which sends no events there while its mouse is not captured.
+  void ReleaseButtonsUpOutside();
   void MovePointer(int windowX, int windowY);
   // Whether a text event follows in the events still queued, before the next key press.
   bool TextFollows() const;
@@ -300,6 +367,8 @@ class SdlHost final : public Host {
   void ToggleFullscreen();
   // The size of what the picture is drawn into, in pixels.
   bool OutputSize(int& width, int& height);
+  // Narrows an output size to the part of it the window really shows.
+  void KeepToWindowShown(int& width, int& height);
   void UpdatePicture();
   void PresentIfDue(Clock::time_point now);
   void Present();
@@ -315,6 +384,9 @@ class SdlHost final : public Host {
   double ToneWaitSeconds() const;
 
   SDL_Window* window_ = nullptr;
+  std::string title_ = "Quorvantix";
+  // Files written piece by piece; an unfinished one is dropped when the host closes.
+  std::array<PiecewiseFile, kStreamCount> streams_{};
   // Either a renderer with a 640 x 350 texture that it scales, or (where OpenGL
   // would be drawn by the processor) the window's own surface, into which the
   // changed rows are scaled here: far less work than the GL driver's.
@@ -337,6 +409,7 @@ class SdlHost final : public Host {
   bool presentNeeded_ = true;
   Clock::time_point lastPresent_{};
   bool frameShown_ = false;  // ShowFrame was called since the last poll
+  FrameWatch frames_;
 
   Clock::time_point lastPump_{};
   Clock::time_point lastPollEnd_{};
@@ -351,12 +424,15 @@ class SdlHost final : public Host {
 
   MouseReading mouse_;
   MouseButtons buttons_;
-  int wheelNotches_ = 0;  // turned since the last mouse read
+  bool pointerOutside_ = false;  // the pointer has left the window and not come back
+  int wheelNotches_ = 0;         // turned since the last mouse read
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
   ToneSchedule schedule_;
   Clock::time_point silentToneEnd_{};
+
+  KeptDesktopFile kept_{KeptDesktopPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), std::cerr};
 };
 
 SdlHost::~SdlHost() {
@@ -364,6 +440,7 @@ SdlHost::~SdlHost() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  for (PiecewiseFile& file : streams_) EndPiecewiseFile(file, Keep::No);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_Quit();
 }
@@ -399,7 +476,8 @@ bool SdlHost::StartVideo() {
   // SDL would grab the pointer at every button press and release it after, each time
   // waiting for the X server twice: a burst of clicks then takes so long to work off
   // that a close request behind it waits seconds. The X server's own grab during a
-  // press already keeps the release coming to the window.
+  // press keeps the release coming to the window, except once the pointer has left
+  // the window and come back: ReleaseButtonsUpOutside covers that.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "quorvantix: cannot open a window: " << SDL_GetError() << "\n";
@@ -509,21 +587,29 @@ void SdlHost::Poll(PollKind kind) {
   auto end = start;
   bool active = screen.changed || clockRead_;
   clockRead_ = false;
-  if (start - lastPump_ >= kPumpInterval) {
+  const bool pumped = start - lastPump_ >= kPumpInterval;
+  if (pumped) {
     SDL_PumpEvents();
     lastPump_ = start;
   }
   // The close button, Alt+F4, SIGINT and SIGTERM end the program at once, not after
   // the input queued before them (each button event waits for a poll of its own).
   if (quitRequested_) EndProgram();
-  if (HandleEvents(kind, start)) active = true;
+  const bool input = HandleEvents(kind, start);
+  if (input) {
+    active = true;
+    StopStill(frames_);
+  }
+  if (pumped && pointerOutside_) ReleaseButtonsUpOutside();
   // A loop that marks its whole pictures has its frames shown at those marks; here
   // its screen may be half erased.
+  const bool afterFrame = frameShown_;
   if (!frameShown_) PresentIfDue(start);
   frameShown_ = false;
   ApplyPointerVisibility();
 
-  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+  const bool idle = CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active);
+  if (idle || (afterFrame && !input && FramesStill(frames_, Seconds(start)))) {
     const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
     if (waitMilliseconds > 0) {
       SDL_WaitEventTimeout(nullptr, waitMilliseconds);
@@ -598,6 +684,7 @@ std::string SdlHost::ClipboardText() {
 
 std::string SdlHost::ReadKey() {
   Poll(PollKind::Keyboard);
+  ForgetStalePresses(buttons_);
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -648,7 +735,10 @@ void SdlHost::Sleep(double seconds) {
 }
 
 void SdlHost::ShowFrame() {
-  PresentIfDue(Clock::now());
+  const auto now = Clock::now();
+  const bool unchanged = !presentNeeded_ && std::memcmp(screen.pixels.data(), shown_.data(), shown_.size()) == 0;
+  CountFrame(frames_, Seconds(now), unchanged);
+  PresentIfDue(now);
   frameShown_ = true;
 }
 
@@ -716,8 +806,21 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: presentNeeded_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.FocusLost(); break;
+    case SDL_WINDOWEVENT_LEAVE: pointerOutside_ = true; break;
+    case SDL_WINDOWEVENT_ENTER:
+      // A release made outside is not reported when the pointer comes back either.
+      ReleaseButtonsUpOutside();
+      pointerOutside_ = false;
+      break;
     default: break;
   }
+}
+
+void SdlHost::ReleaseButtonsUpOutside() {
+  if (!buttons_.left && !buttons_.right) return;
+  const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
+  if (buttons_.left && (held & SDL_BUTTON_LMASK) == 0) SetButton(buttons_, MouseButton::Left, false);
+  if (buttons_.right && (held & SDL_BUTTON_RMASK) == 0) SetButton(buttons_, MouseButton::Right, false);
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -733,10 +836,24 @@ bool SdlHost::OutputSize(int& width, int& height) {
   return true;
 }
 
+void SdlHost::KeepToWindowShown(int& width, int& height) {
+  // SDL takes the size it asked for as the window's size: without a window manager
+  // full screen is asked for and never granted, and SDL goes on drawing for the whole
+  // display into a window that kept its size. The picture keeps to what is shown.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+  if (attributes.width > 0) width = std::min(width, attributes.width);
+  if (attributes.height > 0) height = std::min(height, attributes.height);
+}
+
 void SdlHost::UpdatePicture() {
   int outputWidth = 0;
   int outputHeight = 0;
   if (!OutputSize(outputWidth, outputHeight)) return;
+  KeepToWindowShown(outputWidth, outputHeight);
   const PictureRect picture = PictureInOutput(outputWidth, outputHeight);
   const bool moved = picture.x != picture_.x || picture.y != picture_.y || picture.width != picture_.width ||
                      picture.height != picture_.height;

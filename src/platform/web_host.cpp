@@ -63,6 +63,10 @@ char* qvx_read_clipboard();
 int qvx_write_clipboard(const char* text);
 int qvx_copy_link(const void* bytes, int size);
 int qvx_take_dropped_file(double maxBytes);
+void qvx_set_title(const char* title);
+void qvx_keep_desktop(const char* text, int size, int saved);
+int qvx_kept_desktop_size();
+void qvx_take_kept_desktop(char* bytes);
 }
 
 namespace quorvantix {
@@ -226,12 +230,23 @@ class WebHost final : public Host {
   FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
   FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
   FileResult SavePicture(const Screen& shown, std::string& name) override;
+  FileResult BeginStream(int stream, const std::string& name) override;
+  FileResult AppendStream(int stream, std::string_view bytes) override;
+  FileResult EndStream(int stream, Keep keep) override;
+  std::tm LocalTime() override;
+  void SetTitle(const std::string& title) override;
   void Sleep(double seconds) override;
   void ShowFrame() override;
   std::string ClipboardText() override;
   bool SetClipboardText(const std::string& text) override;
   FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) override;
   std::string TakeDroppedFile() override;
+  // The page keeps the desktop in its local storage after every change, typing too:
+  // a closed tab has no ending to keep it at.
+  void KeepDesktop(std::string_view text, KeepMoment moment) override {
+    qvx_keep_desktop(text.data(), static_cast<int>(text.size()), moment == KeepMoment::Saved ? 1 : 0);
+  }
+  FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override;
 
  private:
   enum class PollKind { Keyboard, Mouse, Other };
@@ -247,13 +262,24 @@ class WebHost final : public Host {
   // Keys and clicks made while the browser's own box or picker had the page are
   // not the program's.
   void ForgetInput();
-  // Presents what is new and lets the browser run for `milliseconds` (until input
+  // Presents what is new (unless the screen may be half erased, after a loop marked
+  // its whole picture) and lets the browser run for `milliseconds` (until input
   // arrives when wakeOnInput is set).
-  void Yield(int milliseconds, bool wakeOnInput);
+  enum class PictureState { Whole, MaybeHalfErased };
+  void Yield(int milliseconds, bool wakeOnInput, PictureState shown = PictureState::Whole);
   void Present();
   void ApplyPointerVisibility();
   // Seconds until the previous tone no longer holds the speaker (0 when it does not).
   double ToneWaitSeconds() const;
+
+  // Files written piece by piece collect here until they are offered as downloads.
+  struct Stream {
+    bool open = false;
+    std::string name;
+    std::string bytes;
+  };
+  std::array<Stream, kStreamCount> streams_{};
+  std::string title_;
 
   bool hasMouse_ = true;
   PictureRect picture_;
@@ -268,6 +294,8 @@ class WebHost final : public Host {
   bool clockRead_ = false;
   ButtonPacer buttonPacer_;
   bool frameShown_ = false;  // ShowFrame was called since the last poll
+  FrameWatch frames_;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};  // the screen as last sent to the page
 
   std::deque<std::string> keys_;
   PcKeyboard keyboard_;
@@ -306,19 +334,26 @@ void WebHost::Poll(PollKind kind) {
   const double start = emscripten_get_now();
   bool active = screen.changed || clockRead_;
   clockRead_ = false;
-  if (HandleEvents(kind, start)) active = true;
+  const bool input = HandleEvents(kind, start);
+  if (input) {
+    active = true;
+    StopStill(frames_);
+  }
   ApplyPointerVisibility();
 
   bool yielded = false;
-  if (CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active)) {
+  const bool idle = CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active);
+  const bool still = !idle && frameShown_ && !input && FramesStill(frames_, Seconds(start));
+  if (idle || still) {
     // A program idling over its keys and mouse sleeps until input comes (every page
     // event, a resize or a drop too, is input): nothing else is due. One waiting for
-    // a tone to release the speaker (its other polls) wakes on the clock.
+    // a tone to release the speaker (its other polls) wakes on the clock, and so does
+    // a loop whose marked pictures stand still.
     const double toneWait = ToneWaitSeconds();
     const int waitMilliseconds =
-        kind == PollKind::Other || toneWait > 0 ? IdlePollWaitMilliseconds(toneWait) : kUntilInput;
+        idle && kind != PollKind::Other && toneWait <= 0 ? kUntilInput : IdlePollWaitMilliseconds(toneWait);
     if (waitMilliseconds != 0) {
-      Yield(waitMilliseconds, true);
+      Yield(waitMilliseconds, true, frameShown_ ? PictureState::MaybeHalfErased : PictureState::Whole);
       yielded = true;
     }
   }
@@ -381,6 +416,7 @@ void WebHost::HandleEvent(const EventRecord& event) {
 
 std::string WebHost::ReadKey() {
   Poll(PollKind::Keyboard);
+  ForgetStalePresses(buttons_);
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -420,12 +456,14 @@ void WebHost::Sleep(double seconds) {
 }
 
 void WebHost::ShowFrame() {
-  if (emscripten_get_now() - lastYield_ >= kFrameInterval) Yield(0, false);
+  const double now = emscripten_get_now();
+  CountFrame(frames_, Seconds(now), !presentNeeded_ && screen.pixels == shown_);
+  if (now - lastYield_ >= kFrameInterval) Yield(0, false);
   frameShown_ = true;
 }
 
-void WebHost::Yield(int milliseconds, bool wakeOnInput) {
-  if (presentNeeded_ || screen.changed) Present();
+void WebHost::Yield(int milliseconds, bool wakeOnInput, PictureState shown) {
+  if (shown == PictureState::Whole && (presentNeeded_ || screen.changed)) Present();
   ApplyPointerVisibility();
   qvx_wait(milliseconds, wakeOnInput ? 1 : 0);
   lastYield_ = emscripten_get_now();
@@ -479,6 +517,12 @@ void WebHost::MovePointer(int pageX, int pageY) {
 }
 
 void WebHost::Present() {
+  // A picture that equals the one on the page (a held drag erasing and redrawing its
+  // object) is not sent again.
+  const bool same = !presentNeeded_ && screen.pixels == shown_;
+  screen.changed = false;
+  if (same) return;
+  std::copy(screen.pixels.begin(), screen.pixels.end(), shown_.begin());
   ScreenToTexels(screen, TexelFormat::RgbaBytes, reinterpret_cast<std::uint8_t*>(texels_.data()),
                  static_cast<std::ptrdiff_t>(kScreenWidth) * 4);
   qvx_present(texels_.data(), kScreenWidth, kScreenHeight);
@@ -622,6 +666,18 @@ FileResult WebHost::CopyDesktopLink(std::string_view desktopText, std::size_t& l
   return FileResult{};
 }
 
+FileResult WebHost::OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) {
+  name = "the kept desktop";
+  bytes.clear();
+  const int size = qvx_kept_desktop_size();
+  if (size < 0) return FileResult{FileStatus::Failed, kNothingKept};
+  std::string kept(static_cast<std::size_t>(size), '\0');
+  qvx_take_kept_desktop(kept.data());
+  if (kept.size() > maxBytes) return FileResult{FileStatus::TooLarge, ""};
+  bytes = std::move(kept);
+  return {};
+}
+
 FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {
   // The screen's pixels as the canvas shows them, each picture pixel from the
   // screen pixel under its centre.
@@ -650,6 +706,48 @@ FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {
     name = made;
   }
   return result;
+}
+
+// The browser keeps downloads where it will: a stream's bytes wait in memory and are
+// offered whole at its end.
+FileResult WebHost::BeginStream(int stream, const std::string& name) {
+  if (stream < 0 || stream >= kStreamCount) return FileResult{FileStatus::Failed, "no such stream"};
+  streams_[static_cast<std::size_t>(stream)] = Stream{true, DownloadName(name), {}};
+  return {};
+}
+
+FileResult WebHost::AppendStream(int stream, std::string_view bytes) {
+  if (stream < 0 || stream >= kStreamCount || !streams_[static_cast<std::size_t>(stream)].open) {
+    return FileResult{FileStatus::Failed, "the file is not open"};
+  }
+  streams_[static_cast<std::size_t>(stream)].bytes.append(bytes);
+  return {};
+}
+
+FileResult WebHost::EndStream(int stream, Keep keep) {
+  if (stream < 0 || stream >= kStreamCount) return {};
+  Stream& s = streams_[static_cast<std::size_t>(stream)];
+  if (s.open && keep == Keep::Yes) {
+    const char* type = s.name.ends_with(".gif")   ? "image/gif"
+                       : s.name.ends_with(".csv") ? "text/csv"
+                                                  : "application/octet-stream";
+    qvx_download(s.name.c_str(), s.bytes.data(), static_cast<int>(s.bytes.size()), type);
+  }
+  s = Stream{};
+  return {};
+}
+
+std::tm WebHost::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void WebHost::SetTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  qvx_set_title(title.c_str());
 }
 
 }  // namespace

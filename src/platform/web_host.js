@@ -43,6 +43,18 @@ mergeInto(LibraryManager.library, {
     waking: false,   // resumed for a tone, not yet running
     // At most this many events wait; more are dropped, as a full keyboard buffer did.
     maxEvents: 1024,
+    // The kept desktop: the desktop file's text in local storage under this key.
+    storageKey: 'quorvantix.desktop',
+    kept: null,   // the text last kept this session, null before the first change
+    saved: null,  // the text last saved with F2, opened, or restored
+    storageFailed: false,
+    // Leaving the page asks first while the desktop differs from the one saved. Once
+    // the program has ended its desktop is kept, and the next visit opens it again.
+    onLeave: function(event) {
+      if (QVX.ended || QVX.kept === null || QVX.kept === QVX.saved) return;
+      event.preventDefault();
+      event.returnValue = '';
+    },
 
     push: function(event) {
       if (QVX.events.length < QVX.maxEvents) QVX.events.push(event);
@@ -105,7 +117,7 @@ mergeInto(LibraryManager.library, {
     keptKeys: {
       'Tab': 1, 'Backspace': 1, 'ArrowUp': 1, 'ArrowDown': 1, 'ArrowLeft': 1, 'ArrowRight': 1,
       'Home': 1, 'End': 1, 'PageUp': 1, 'PageDown': 1, 'Insert': 1, 'Delete': 1, 'Escape': 1,
-      'Enter': 1, ' ': 1, 'F2': 1, 'F3': 1, 'F4': 1, 'F8': 1,
+      'Enter': 1, ' ': 1, 'F2': 1, 'F3': 1, 'F4': 1, 'F5': 1, 'F8': 1,
     },
     keepsKey: function(event) {
       if (event.metaKey) return false;
@@ -113,8 +125,11 @@ mergeInto(LibraryManager.library, {
       var oneCharacter = key.length > 0 && key.length <= 2 && Array.from(key).length === 1;
       var altGraph = event.getModifierState && event.getModifierState('AltGraph');
       if (event.ctrlKey && !event.altKey) {
-        // Ctrl+C and Ctrl+V copy and paste the equations.
-        return !event.shiftKey && (key === 'c' || key === 'v' || key === 'C' || key === 'V');
+        // Ctrl+C and Ctrl+V copy and paste the equations; Ctrl+Z undoes, Ctrl+Y and
+        // Ctrl+Shift+Z redo.
+        var letter = key.toLowerCase();
+        if (event.shiftKey) return letter === 'z';
+        return letter === 'c' || letter === 'v' || letter === 'z' || letter === 'y';
       }
       if (event.altKey && !altGraph) {
         // Alt+Enter toggles full screen; Alt and the keypad's digits type a code.
@@ -344,6 +359,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('dragover', QVX.onDragOver, true);
     window.addEventListener('drop', QVX.onDrop, true);
     window.addEventListener('contextmenu', function(event) { event.preventDefault(); }, true);
+    window.addEventListener('beforeunload', QVX.onLeave);
     window.addEventListener('blur', function() {
       QVX.leftAltHeld = false;
       QVX.push({type: QVX.FocusLost, x: 0, y: 0, button: 0, modifiers: 0, code: '', key: ''});
@@ -386,7 +402,11 @@ mergeInto(LibraryManager.library, {
     var root = document.documentElement;
     var width = root.clientWidth || window.innerWidth;
     var height = root.clientHeight || window.innerHeight;
-    if (QVX.touchBar && !QVX.touchBar.hidden) height = Math.max(1, height - QVX.touchBar.offsetHeight);
+    if (QVX.touchBar && !QVX.touchBar.hidden) height -= QVX.touchBar.offsetHeight;
+    // The line under the picture keeps its height out of the picture's room.
+    var line = document.getElementById('keys');
+    if (line && !line.hidden) height -= line.offsetHeight;
+    height = Math.max(1, height);
     var ratio = window.devicePixelRatio || 1;
     HEAP32[out >> 2] = width;
     HEAP32[(out >> 2) + 1] = height;
@@ -403,6 +423,12 @@ mergeInto(LibraryManager.library, {
     style.top = (y / ratio) + 'px';
     style.width = (width / ratio) + 'px';
     style.height = (height / ratio) + 'px';
+    var line = document.getElementById('keys');
+    if (line) {
+      line.style.left = style.left;
+      line.style.top = ((y + height) / ratio) + 'px';
+      line.style.width = style.width;
+    }
   },
 
   // Shows 640 x 350 RGBA texels from the program's memory.
@@ -514,6 +540,45 @@ mergeInto(LibraryManager.library, {
   // The question box: OK answers Yes, Cancel No.
   qvx_confirm: function(prompt, title) {
     return window.confirm(UTF8ToString(title) + '\n\n' + UTF8ToString(prompt)) ? 1 : 0;
+  },
+
+  // Keeps the desktop's text (`size` bytes of UTF-8) in local storage, or with
+  // `saved` set notes that it is in a file too. A storage that refuses it (private
+  // browsing, full) is reported once in the console.
+  qvx_keep_desktop__deps: ['$QVX'],
+  qvx_keep_desktop: function(text, size, saved) {
+    var desktop = new TextDecoder().decode(HEAPU8.subarray(text, text + size));
+    if (saved) {
+      QVX.saved = desktop;
+      return;
+    }
+    QVX.kept = desktop;
+    try {
+      window.localStorage.setItem(QVX.storageKey, desktop);
+    } catch (e) {
+      if (!QVX.storageFailed) console.error('quorvantix: cannot keep the desktop in local storage: ' + e);
+      QVX.storageFailed = true;
+    }
+  },
+
+  // The kept desktop's size in bytes of UTF-8, -1 when none is kept; its bytes are
+  // then taken with qvx_take_kept_desktop.
+  qvx_kept_desktop_size__deps: ['$QVX'],
+  qvx_kept_desktop_size: function() {
+    var desktop = null;
+    try {
+      desktop = window.localStorage.getItem(QVX.storageKey);
+    } catch (e) {
+      desktop = null;
+    }
+    if (desktop === null) return -1;
+    QVX.keptBytes = new TextEncoder().encode(desktop);
+    return QVX.keptBytes.length;
+  },
+  qvx_take_kept_desktop__deps: ['$QVX'],
+  qvx_take_kept_desktop: function(bytes) {
+    HEAPU8.set(QVX.keptBytes, bytes);
+    QVX.keptBytes = null;
   },
 
   // Offers `size` bytes of the program's memory as a download.
@@ -715,6 +780,14 @@ mergeInto(LibraryManager.library, {
         wakeUp(0);
       }
     });
+  },
+
+  // The window's title: the page's, and the line under the picture.
+  qvx_set_title: function(title) {
+    var text = UTF8ToString(title);
+    document.title = text;
+    var line = document.getElementById('keys');
+    if (line) line.textContent = text;
   },
 
   // The program has ended: the page says so and offers to start it again.

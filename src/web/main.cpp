@@ -9,6 +9,7 @@
 #include "core/command_line.h"
 #include "core/startup.h"
 #include "desktop/file_commands.h"
+#include "desktop/undo.h"
 #include "equations/plot_run.h"
 #include "platform/host.h"
 #include "platform/web_host.h"
@@ -41,10 +42,14 @@ int main() {
   }
   quorvantix::InstallHost(host.get());
   ApplyPageSettings();
+  // The page goes on with the desktop it kept, when it kept one; a link's desktop
+  // comes first.
+  quorvantix::fileCommands.resume = quorvantix::ResumeKept::IfKept;
   try {
     quorvantix::StartUp();
   } catch (const quorvantix::ProgramEnded&) {
   }
+  quorvantix::KeepAtEnd();
   quorvantix::InstallHost(nullptr);
   quorvantix::ShowProgramEnded();
   return 0;

@@ -8,11 +8,24 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 # The picture of the screen and the file system are the browser's (downloads, the
 # file picker, a canvas encoding the PNG): the native ones are left out.
 list(FILTER WEB_SOURCES EXCLUDE REGEX
-     "/src/(main\\.cpp|platform/((sdl|headless)_host|screen_picture|file_access)\\.cpp)$")
+     "/src/(main\\.cpp|platform/((sdl|headless)_host|screen_picture|file_access|kept_desktop)\\.cpp)$")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web_host.js)
+
+# giflib, the GIF encoder the window edition links from Debian's libgif-dev, compiled
+# here from Debian's source package of it (fetched once into the build directory).
+set(GIFLIB_DIR ${CMAKE_BINARY_DIR}/giflib)
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/giflib-source ${CMAKE_BINARY_DIR} RESULT_VARIABLE GIFLIB_FETCHED)
+if(NOT GIFLIB_FETCHED EQUAL 0)
+  message(FATAL_ERROR "giflib's source could not be fetched (scripts/giflib-source ${CMAKE_BINARY_DIR})")
+endif()
+enable_language(C)
+add_library(gif STATIC ${GIFLIB_DIR}/egif_lib.c ${GIFLIB_DIR}/gif_hash.c ${GIFLIB_DIR}/gifalloc.c
+                       ${GIFLIB_DIR}/gif_err.c ${GIFLIB_DIR}/openbsd-reallocarray.c)
+target_include_directories(gif SYSTEM PUBLIC ${GIFLIB_DIR})
 
 add_executable(quorvantix ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_table.cpp)
 target_include_directories(quorvantix PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(quorvantix PRIVATE gif)
 # Exceptions carry the main loop's restart and the end of the program; Asyncify lets
 # the program's blocking loops give the browser its turn, and waits for the
 # browser's promises (the picker, the clipboard, the link's compression).

@@ -81,11 +81,12 @@ e2e_require_imagemagick() {
 e2e_convert() { "${E2E_CONVERT[@]}" "$@"; }
 e2e_compare() { "${E2E_COMPARE[@]}" "$@"; }
 
-# Starts Xvfb on a free display and points DISPLAY at it.
+# Starts Xvfb on a free display (E2E_SCREEN sets its size, 1280x960x24 by default)
+# and points DISPLAY at it.
 e2e_start_xvfb() {
   e2e_need Xvfb xdotool xwininfo import
   e2e_find_imagemagick
-  Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$E2E_WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x960x24}" -nolisten tcp 3>"$E2E_WORK/display" >/dev/null 2>&1 &
   E2E_XVFB_PID=$!
   local _
   for _ in $(seq 100); do
@@ -102,12 +103,14 @@ e2e_start_xvfb() {
 # extra environment settings, the others go to the program. SIGINT is given its
 # default action, as for a program started from a terminal (a script's background
 # job would otherwise start with SIGINT ignored).
+# The program keeps its last desktop in the test's own state folder, not the user's.
 e2e_start_program() {
   local settings=() arguments=() argument
   for argument in "$@"; do
     if [[ $argument == [A-Z_]*=* ]]; then settings+=("$argument"); else arguments+=("$argument"); fi
   done
-  env --default-signal=INT SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 "${settings[@]}" \
+  env --default-signal=INT SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 QUORVANTIX_LOG_INPUT=1 \
+    XDG_STATE_HOME="$E2E_WORK/state" "${settings[@]}" \
     setsid "$E2E_BIN" "${arguments[@]}" >/dev/null 2>"$E2E_WORK/stderr" &
   E2E_PID=$!
 }

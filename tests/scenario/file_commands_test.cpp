@@ -89,6 +89,34 @@ TEST_F(FileCommandsTest, SaveWritesTheDesktopUnderTheOfferedName) {
   EXPECT_EQ(fileCommands.lastName, kDefaultName);
 }
 
+TEST_F(FileCommandsTest, AKeyThatKeepsWorkPressedOnTheDesktopOpensTheEditorAndActs) {
+  const std::string saved = FormatDesktopFile(StartUpDesktop());
+  struct Case {
+    const char* name;
+    char scanCode;
+    const char* then;    // keys after it
+    const char* report;  // how the prompt line begins afterwards
+    std::size_t files;   // files there afterwards, the saved desktop among them
+    const char* equations;
+  } const cases[] = {
+      {"F2 saves (over the file there)", kScanF2, "\rY", "Saved quorvantix.qvx", 1, "Y=X"},
+      {"F3 opens", kScanF3, "\r", "Opened quorvantix.qvx", 1, "Y=X"},
+      {"F4 saves a picture", kScanF4, "", "Saved quorvantix-", 2, "Y=X"},
+      {"F10 only opens the editor", kScanF10, "\r", "", 1, "\rY=X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart(Files::Dropped);
+    host.SetFile(kDefaultName, saved);
+    host.Key("a").ExtendedKey(c.scanCode).Type(c.then);
+    RunProgram();
+    EXPECT_EQ(host.Files().size(), c.files);
+    EXPECT_TRUE(TextRow(kFilePromptRow).starts_with(c.report)) << TextRow(kFilePromptRow);
+    EXPECT_EQ(language.equationLines, c.equations);
+    EXPECT_EQ(keyboard.pendingKey, "");
+  }
+}
+
 TEST_F(FileCommandsTest, TheScreenComesBackAfterThePromptOrItsReport) {
   const auto editor = EditorScreen();
   struct Case {
@@ -180,6 +208,39 @@ TEST_F(FileCommandsTest, AFailedSaveIsReported) {
   host.ExtendedKey(kScanF2).Key("\r");
   RunProgram();
   EXPECT_EQ(TextRow(kFilePromptRow), "Cannot save quorvantix.qvx: permission denied");
+}
+
+// A name longer than the row leaves its start and end on the report line, around
+// "...", so that the outcome and its reason always show.
+TEST_F(FileCommandsTest, ALongNameIsShortenedInTheMiddle) {
+  const std::string name = std::string(75, 'a') + std::string(75, 'b') + ".qvx";
+  struct Case {
+    const char* name;
+    char command;
+    const char* failure;  // for the host's files, "" for none
+    bool exists;
+    std::string lead;
+    std::string tail;
+  } const cases[] = {
+      {"saved", kScanF2, "", false, "Saved ", ""},
+      {"not saved", kScanF2, "permission denied", false, "Cannot save ", ": permission denied"},
+      {"the question", kScanF2, "", true, "Replace ", "? (Y/N)_"},
+      {"not opened", kScanF3, "", false, "Cannot open ", ": no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart(Files::Dropped);
+    host.SetFileFailure(c.failure);
+    if (c.exists) host.SetFile(name, "old");
+    OpenEditor();
+    host.ExtendedKey(c.command);
+    Erase(static_cast<int>(kDefaultName.size()));
+    host.Type(name).Key("\r");
+    RunProgram();
+    const std::string row = TextRow(kFilePromptRow);
+    const std::size_t kept = 80 - c.lead.size() - c.tail.size() - 3;
+    EXPECT_EQ(row, c.lead + name.substr(0, (kept + 1) / 2) + "..." + name.substr(name.size() - kept / 2) + c.tail);
+  }
 }
 
 TEST_F(FileCommandsTest, OpenReplacesTheDesktopAndTheEditorOpensOverIt) {
@@ -325,9 +386,39 @@ TEST_F(FileCommandsTest, AStartUpFileThatCannotBeReadIsReportedAndTheUsualDeskto
     RunProgram();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
     EXPECT_EQ(TextRow(40), "          Press Esc key to enter and plot equations.");
+    // The same report on the screen, on the report line, until the user acts.
+    EXPECT_EQ(TextRow(kFilePromptRow), c.error.substr(12, c.error.size() - 13).replace(0, 1, "C"));
     EXPECT_EQ(language.equationLines, "Y=X");
     EXPECT_EQ(desktop.graphs[0].originX, 100);
     EXPECT_EQ(fileCommands.lastName, "");
+  }
+}
+
+// The start-up report goes at the next key or click, and the screen is then as it
+// would be without it.
+TEST_F(FileCommandsTest, TheStartUpReportGoesAtTheNextKeyOrClick) {
+  const auto act = [this](bool key) {
+    if (key) {
+      host.Key("a");
+    } else {
+      host.Click(320, 150);
+    }
+  };
+  for (const bool key : {true, false}) {
+    SCOPED_TRACE(key ? "a key" : "a click");
+    Restart(Files::Dropped);
+    host.Key("a");
+    act(key);
+    RunProgram();
+    const auto plain = Pixels();
+    Restart(Files::Dropped);
+    fileCommands.startupFile = "none.qvx";
+    host.Key("a");
+    act(key);
+    ::testing::internal::CaptureStderr();
+    RunProgram();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Pixels() == plain) << SaveScreen();
   }
 }
 

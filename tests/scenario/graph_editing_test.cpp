@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "desktop/desktop_file.h"
+#include "desktop/file_commands.h"
 #include "desktop/model.h"
+#include "equations/editor_window.h"
+#include "equations/language.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
@@ -342,6 +346,44 @@ TEST_F(GraphEditingTest, BlocksThatCannotBeCarriedStillMoveTheGraph) {
     EXPECT_EQ(g.originX, c.move.x2);
     EXPECT_EQ(g.originY, c.move.y2);
     EXPECT_EQ(LastErrorRaised(), 0);
+    EXPECT_TRUE(host.PointerVisible());
+  }
+}
+
+// A rescale whose end value or scale would overflow single precision is the overflow
+// error: the axis keeps its values, and the desktop still saves as one the program opens.
+TEST_F(GraphEditingTest, ARescaleThatWouldOverflowChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string xFields;  // graph O's X axis
+    Drag drag;
+  } const cases[] = {
+      {"the other end's value", "xNegEnd=-100 xPosEnd=300 xMinValue=-100 xMaxValue=1e37", {400, 225, 380, 215}},
+      {"a new negative half", "xNegEnd=0 xPosEnd=10 xMinValue=0 xMaxValue=3e38", {110, 225, 80, 225}},
+      {"the scale", "xNegEnd=0 xPosEnd=300 xMinValue=0 xMaxValue=1e-38", {400, 225, 380, 225}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    host.SetFile("big.qvx",
+                 "Quorvantix desktop 1\nwindow left=0 top=301 right=639 bottom=349\n"
+                 "desktop currentGraph=0 textItemCount=1\n"
+                 "graph 0 originX=100 originY=225 " +
+                     c.xFields +
+                     " yNegEnd=0 zNegEnd=0 yPosEnd=200 zPosEnd=0 yMinValue=0 zMinValue=0 yMaxValue=100 "
+                     "zMaxValue=0 xScale=1 yScale=-2 zScale=0\nequations lines=1\nY=X\n");
+    fileCommands.startupFile = "big.qvx";
+    host.Key("a");
+    host.Drag(c.drag.x1, c.drag.y1, c.drag.x2, c.drag.y2).Key(" ");
+    RunProgram();
+    EXPECT_EQ(LastErrorRaised(), kOverflow);
+    DesktopFile opened;
+    std::string message;
+    ASSERT_TRUE(ParseDesktopFile(*host.File("big.qvx"), opened, message)) << message;
+    const DesktopFile now = CaptureDesktop(equationWindow, language.equationLines);
+    EXPECT_TRUE(now == opened);
+    DesktopFile readBack;
+    EXPECT_TRUE(ParseDesktopFile(FormatDesktopFile(now), readBack, message)) << message;
     EXPECT_TRUE(host.PointerVisible());
   }
 }

@@ -89,8 +89,8 @@ TEST_F(ManualViewerTest, HeldButtonMapsTheScreenHeightOntoTheManual) {
     int expectedTop;
   };
   const Case cases[] = {
-      {"software bottom", 1, {349}, 159},        {"software back to top", 1, {349, 0}, 0},
-      {"software middle", 1, {175}, 80},         {"hardware bottom", 2, {349}, 12},
+      {"software bottom", 1, {349}, 158},        {"software back to top", 1, {349, 0}, 0},
+      {"software middle", 1, {175}, 79},         {"hardware bottom", 2, {349}, 12},
       {"examples bottom", 3, {349}, 89},         {"product info bottom", 4, {349}, 59},
       {"product info near top", 4, {349, 3}, 1},
   };
@@ -112,8 +112,8 @@ TEST_F(ManualViewerTest, HeldButtonMapsTheScreenHeightOntoTheManual) {
 TEST_F(ManualViewerTest, LastPageEndsWithTheFullBlockRow) {
   host.MoveMouse(0, 349).PressLeft();
   EXPECT_FALSE(Show(1));
-  EXPECT_EQ(topLine, 159);
-  EXPECT_EQ(TextRow(2), Shown(ManualLines(1)[159]));
+  EXPECT_EQ(topLine, 158);
+  EXPECT_EQ(TextRow(2), Shown(ManualLines(1)[158]));
   EXPECT_EQ(TextRow(41), std::string(79, '\xDB'));
 }
 
@@ -149,7 +149,7 @@ TEST_F(ManualViewerTest, ReopeningKeepsThePageOfTheSameManualOnly) {
     const char* expectedName;
   };
   const Case cases[] = {
-      {"same manual again", {1}, 1, 159, "Software.qvm"},
+      {"same manual again", {1}, 1, 158, "Software.qvm"},
       {"another manual in between", {1, 2}, 1, 0, "Hardware.qvm"},
       {"hardware again", {2}, 2, 12, "Hardware.qvm"},
   };
@@ -173,7 +173,7 @@ TEST_F(ManualViewerTest, KeptPageIsClampedToTheManual) {
     std::int16_t kept;
     int expectedTop;
   };
-  for (const Case& c : {Case{500, 160}, Case{160, 160}, Case{159, 159}, Case{-5, 0}, Case{-32768, 0}}) {
+  for (const Case& c : {Case{500, 159}, Case{159, 159}, Case{158, 158}, Case{-5, 0}, Case{-32768, 0}}) {
     SCOPED_TRACE(c.kept);
     host = HeadlessHost{};
     SetUp();
@@ -200,7 +200,7 @@ TEST_F(ManualViewerTest, ButtonUpNeverPagesAndOtherKeysAreDropped) {
   EXPECT_EQ(host.PendingKeys(), 0);
 }
 
-// The Software manual has 199 lines: its last page starts at line 159.
+// The Software manual has 198 lines: its last page starts at line 158.
 TEST_F(ManualViewerTest, PagingKeysAndTheWheelMoveThePage) {
   const std::string pageUp{'\0', kScanPageUp}, pageDown{'\0', kScanPageDown}, up{'\0', kScanUp}, down{'\0', kScanDown},
       home{'\0', kScanHome}, end{'\0', kScanEnd};
@@ -213,18 +213,18 @@ TEST_F(ManualViewerTest, PagingKeysAndTheWheelMoveThePage) {
   const Case cases[] = {
       {"page down", {pageDown}, 0, 40},
       {"page down twice", {pageDown, pageDown}, 0, 80},
-      {"page down stops at the last page", {pageDown, pageDown, pageDown, pageDown, pageDown}, 0, 159},
+      {"page down stops at the last page", {pageDown, pageDown, pageDown, pageDown, pageDown}, 0, 158},
       {"page down and up", {pageDown, pageUp}, 0, 0},
       {"page up at the top", {pageUp}, 0, 0},
       {"three lines down", {down, down, down}, 0, 3},
       {"a line down and up", {down, up}, 0, 0},
       {"a line up at the top", {up}, 0, 0},
-      {"end", {end}, 0, 159},
-      {"a line down at the end", {end, down}, 0, 159},
+      {"end", {end}, 0, 158},
+      {"a line down at the end", {end, down}, 0, 158},
       {"end and home", {end, home}, 0, 0},
       {"the wheel towards the user", {}, -2, 6},
       {"the wheel away at the top", {}, 1, 0},
-      {"the wheel away from the end", {end}, 1, 156},
+      {"the wheel away from the end", {end}, 1, 155},
       {"other keys do not page", {"x", "\r", std::string{'\0', 59}}, 0, 0},
   };
   for (const Case& c : cases) {
@@ -253,8 +253,8 @@ TEST_F(ManualViewerTest, EscClosesTheManualAndKeepsItsPage) {
   ExpectPage(1, 40);
 }
 
-// The fault this mends: Esc typed in a manual waited in the keyboard buffer, and
-// once [HERE] had been clicked it opened the equation editor on the desktop.
+// Esc typed in a manual is dropped with the other keys: it does not wait in the
+// keyboard buffer to open the equation editor once [HERE] has been clicked.
 TEST_F(ManualViewerTest, EscInAManualDoesNotOpenTheEditorAfterwards) {
   host.Key("a");
   testing::ChooseMenuItem(host, kManualsMenu, kFirstManualItem);

@@ -255,11 +255,12 @@ TEST_F(PlotRunTest, OverflowAndIllegalFunctionCallEndTheRunWithoutWaiting) {
 
 // Equation lines without a statement plot nothing and evaluate nothing: the run goes
 // straight back to the editor. The first case is Y=X plotted, then Equations →
-// Erase and CleanScreen → Confirm, whose stale line end used to draw a line at y 23.
+// Erase and CleanScreen → Confirm, after which no stale line end draws a line at y 23.
 TEST_F(PlotRunTest, EquationLinesWithoutAStatementGoStraightBackToTheEditor) {
   const Script scripts[] = {
       [](HeadlessHost& h) {
-        h.Key("a").Key("a").Key("\t").Wait(0.5);
+        // The run of 2.5 s is over before the menus are used: a press would halt it.
+        h.Key("a").Key("a").Key("\t").Wait(3.0);
         testing::ChooseMenuItem(h, kEditorEquationsMenu, kEditorEraseItem);
         testing::ChooseMenuItem(h, kEditorCleanScreenMenu, kEditorConfirmItem);
       },
@@ -401,7 +402,9 @@ TEST_F(PlotRunTest, TheAnimationMakesAtMostTheSetNumberOfStepsASecond) {
     if (c.stepsPerSecond == 0) {
       EXPECT_EQ(slept, 0.0);
     } else {
-      EXPECT_NEAR(slept, 101.0 / c.stepsPerSecond, 0.11);
+      // Each step's key and mouse reads take a millisecond each of the host's clock,
+      // which the pace does not sleep.
+      EXPECT_NEAR(slept, 101.0 / c.stepsPerSecond, 0.21);
     }
   }
 }
@@ -414,6 +417,37 @@ TEST_F(PlotRunTest, ASpaceOneSecondAfterTabHaltsThePacedRunHalfway) {
   EXPECT_NEAR(Value(kSlotX), 40.0f, 2.0f);
   EXPECT_EQ(language.equationLines, "Y=X\r");
   EXPECT_TRUE(EditorOpen());
+}
+
+// A click or tap during a run halts it a second after Tab, as a key does, and is
+// then used up: no second run starts, and a menu choice made during the run is
+// not carried out later.
+TEST_F(PlotRunTest, AClickDuringARunHaltsItAndIsNotReplayed) {
+  struct Case {
+    const char* name;
+    Script input;  // a second after Tab
+  };
+  const Case cases[] = {
+      {"a click", [](HeadlessHost& h) { h.Click(300, 150); }},
+      {"a right click", [](HeadlessHost& h) { h.MoveMouse(300, 150).PressRight().ReleaseRight(); }},
+      {"a press held for a second", [](HeadlessHost& h) { h.MoveMouse(300, 150).PressLeft().Wait(1).ReleaseLeft(); }},
+      {"CleanScreen pressed, Confirm released on",
+       [](HeadlessHost& h) { h.MoveMouse(136, 3).PressLeft().MoveMouse(137, 4).MoveMouse(137, 12).ReleaseLeft(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    host.Key("a").Key("a").Key("\t").Wait(1);
+    c.input(host);
+    host.Wait(5);
+    RunProgram();
+    EXPECT_NEAR(static_cast<double>(plotRun.stepsTaken), 40.0, 3.0) << "one run, halted";
+    EXPECT_NEAR(Value(kSlotX), 40.0f, 3.0f);
+    EXPECT_TRUE(EditorOpen());
+    // The curve drawn up to the halt is still there: the screen was not cleaned.
+    EXPECT_EQ(ReadPixel(100 + 35 * 7 / 2, 225 - 2 * 35), 15);
+  }
 }
 
 // A tone lasts longer than a step, so with a tone at every step the tones set the

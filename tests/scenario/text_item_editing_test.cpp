@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/model.h"
 #include "equations/language.h"
@@ -50,6 +52,38 @@ TEST_F(TextItemEditingTest, MoveCarriesTheItemWithoutARepaint) {
   EXPECT_EQ(testing::CountPixels(8, 325, 31, 332, 15), 0);
   EXPECT_TRUE(host.PointerVisible());
   EXPECT_EQ(LastErrorRaised(), 0);
+}
+
+// While the button is held where a drop would delete the item (on the menu bar,
+// past the screen's edge), the item is shown removed; back on the desktop it is
+// shown at the pointer again.
+TEST_F(TextItemEditingTest, AnItemHeldWhereADropDeletesItIsShownRemoved) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> path;  // after (200, 150), where it is shown
+    bool shownAt300x200;
+  };
+  const Case cases[] = {
+      {"on the menu bar", {{200, 3}}, false},
+      {"past the right edge", {{630, 150}}, false},
+      {"past the bottom edge", {{200, 345}}, false},
+      {"over the menu bar and back on the desktop", {{200, 3}, {300, 200}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    host.SetSettlePolls(20);
+    host.Key("a");
+    Insert("HI");
+    host.MoveMouse(8, 325).PressLeft().MoveMouse(200, 150);
+    for (const auto& [x, y] : c.path) host.MoveMouse(x, y);
+    // The script ends with the button still down.
+    RunProgram();
+    EXPECT_EQ(testing::CountPixels(8, 325, 23, 332, 15), 0) << "at the typing line";
+    EXPECT_EQ(testing::CountPixels(200, 150, 215, 157, 15), 0) << "where it was last allowed";
+    EXPECT_EQ(testing::TextAt(300, 200, 2) == "HI", c.shownAt300x200);
+    EXPECT_EQ(testing::CountPixels(0, 0, 639, 7, 15), 0) << "on the menu bar";
+  }
 }
 
 TEST_F(TextItemEditingTest, AMovedItemCombinesWithTheAxisByExclusiveOr) {
@@ -161,8 +195,8 @@ TEST_F(TextItemEditingTest, AResizedItemIsDrawnScaledIntoItsBox) {
 }
 
 // Code 164 is typed as a character but its image is a 16-pixel ball face: near the
-// right edge the face no longer fits, and the repaint leaves it out instead of
-// failing (every repaint used to raise "Illegal function call" and end plot runs).
+// right edge the face no longer fits, and the repaint leaves it out: it raises no
+// "Illegal function call", which would end every plot run.
 TEST_F(TextItemEditingTest, AWidePictureAtTheRightEdgeIsLeftOut) {
   host.Key("a");
   Insert("a\xA4");

@@ -9,7 +9,9 @@
 #include "core/error_trap.h"
 #include "core/main_loop.h"
 #include "core/menu_commands.h"
+#include "desktop/desktop_file.h"
 #include "desktop/model.h"
+#include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/evaluator.h"
 #include "equations/language.h"
@@ -177,14 +179,29 @@ std::vector<std::string> BrokenInvariants() {
   return std::move(r).Lines();
 }
 
+std::vector<std::string> BrokenSaveRoundTrip() {
+  const DesktopFile saved = CaptureDesktop(equationWindow, language.equationLines);
+  DesktopFile read;
+  std::string message;
+  if (!ParseDesktopFile(FormatDesktopFile(saved), read, message)) {
+    return {"the desktop saves as a file that does not open: " + message};
+  }
+  if (!(read == saved)) return {"the desktop saves as a file that opens as another desktop"};
+  return {};
+}
+
 std::vector<std::string> BrokenMainLoopInvariants() {
   std::vector<std::string> lines = BrokenInvariants();
+  for (std::string& line : BrokenSaveRoundTrip()) lines.push_back(std::move(line));
   Report r;
   r.Check(mouseDriver.hideCount == 0, "pointer shown in the main loop (hide count 0)", mouseDriver.hideCount);
   r.Check(evaluator.evaluating == 0, "no evaluation under way in the main loop");
   r.Check(!plotRun.constantsPass, "no constants line under way in the main loop");
   r.Check(menus.selectedMenu == 0 && menus.selectedItem == 0, "no menu choice left over in the main loop");
   r.Check(menus.menuTable[1][0] == " File       " && menus.menuCount == 6, "the desktop's menus in the main loop");
+  // Each change has been recorded as a step, or amended into the present.
+  r.Check(undo.currentText == nullptr || undo.currentText() == undo.history.Present(),
+          "the desktop is undo's present in the main loop");
   for (std::string& line : std::move(r).Lines()) lines.push_back(std::move(line));
   return lines;
 }

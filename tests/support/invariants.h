@@ -17,9 +17,15 @@ namespace quorvantix::testing {
 // broken rule; empty when all hold.
 std::vector<std::string> BrokenInvariants();
 
+// Whether the desktop as it is now (with the equation window and text the program
+// keeps between openings of the editor) saves as a file that reads back to the same
+// desktop; one line when it does not.
+std::vector<std::string> BrokenSaveRoundTrip();
+
 // The rules that hold whenever the main loop is about to read its next key: the
 // above, the pointer's hide count balanced, no evaluation under way, the desktop's
-// menus on the bar and no menu choice left over.
+// menus on the bar, no menu choice left over, every change recorded for undo, and
+// the desktop saving as a file that reads back the same.
 std::vector<std::string> BrokenMainLoopInvariants();
 
 // A headless host that checks BrokenMainLoopInvariants at every pass of the main

@@ -167,8 +167,15 @@ const diagonalAt = (step) => [100 + Math.floor(step * 7 / 2), 225 - 2 * step];
 // ---- One case's page ---------------------------------------------------------------
 
 // Runs in the page before its scripts: records every tone scheduled with the audio
-// clock at that moment, every audio context, and every timer set.
+// clock at that moment, every audio context, every timer set and every picture put
+// on the canvas.
 function recordPage() {
+  window.presents = 0;
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    window.presents++;
+    return putImageData.apply(this, args);
+  };
   window.scheduledTones = [];
   window.audioContexts = [];
   window.timersSet = 0;
@@ -335,7 +342,8 @@ function temporaryFile(name, contents, made) {
 // ---- The cases ----------------------------------------------------------------------
 
 // The picture for a page of this room: the largest 4:3 rectangle in device pixels,
-// centred, as the program places it.
+// centred, as the program places it. The room is the page less the line under the
+// picture and, on a touch screen, the touch keys.
 function expectedPicture(width, height, ratio) {
   const w = Math.round(width * ratio), h = Math.round(height * ratio);
   const [pw, ph] = w * 3 > h * 4 ? [Math.floor(h * 4 / 3), h] : [w, Math.floor(w * 3 / 4)];
@@ -344,7 +352,8 @@ function expectedPicture(width, height, ratio) {
 
 // A page of each shape: bands left and right or above and below, a phone in both
 // orientations and turned back and forth, a tablet. The picture lies wholly inside
-// the visible page at zoom 1, in 4:3, below it the touch keys on a touch screen.
+// the visible page at zoom 1, in 4:3, the line naming the keys right under it, and
+// below them the touch keys on a touch screen.
 const VIEWPORTS = [
   { name: 'wide desktop', sizes: [{ width: 1200, height: 800 }] },
   { name: 'tall desktop', sizes: [{ width: 900, height: 900 }] },
@@ -364,13 +373,15 @@ async function checkViewport(t, row, size) {
     const bar = document.getElementById('touch-keys');
     return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight,
              scale: window.visualViewport ? window.visualViewport.scale : 1,
-             barTop: bar.hidden ? null : bar.getBoundingClientRect().top };
+             barTop: bar.hidden ? null : bar.getBoundingClientRect().top,
+             lineHeight: document.getElementById('keys').offsetHeight };
   });
   if (layout.width !== size.width || layout.height !== size.height || Math.abs(layout.scale - 1) > 1e-6) {
     fail(`${JSON.stringify(size)}: the page is laid out ${JSON.stringify(layout)}`);
   }
   if (touch !== (layout.barTop !== null)) fail(`${JSON.stringify(size)}: touch keys shown: ${layout.barTop !== null}`);
-  const room = { width: size.width, height: touch ? layout.barTop : size.height };
+  if (layout.lineHeight <= 0) fail(`${JSON.stringify(size)}: the line under the picture takes no room`);
+  const room = { width: size.width, height: (touch ? layout.barTop : size.height) - layout.lineHeight };
   const expected = expectedPicture(room.width, room.height, (row.device && row.device.deviceScaleFactor) || 1);
   const near = (a, b) => Math.abs(a - b) < 0.05;  // layout rounds to 1/64 px
   for (let tries = 0; ; tries++) {
@@ -385,6 +396,17 @@ async function checkViewport(t, row, size) {
   if (t.picture.x < 0 || t.picture.y < 0 || t.picture.x + t.picture.width > room.width + 0.01 ||
       t.picture.y + t.picture.height > room.height + 0.01) {
     fail(`${JSON.stringify(size)}: the picture leaves the page: ${JSON.stringify(t.picture)}`);
+  }
+  // The line lies under the picture, as wide, inside the page and above the touch keys.
+  const line = await t.page.evaluate(() => {
+    const r = document.getElementById('keys').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const p = t.picture;
+  if (!near(line.x, p.x) || !near(line.width, p.width) || !near(line.y, p.y + p.height) ||
+      line.y + line.height > (touch ? layout.barTop : size.height) + 0.01) {
+    fail(`${JSON.stringify(size)}: the line under the picture is at ${JSON.stringify(line)}, the picture at ` +
+         JSON.stringify(p));
   }
 }
 
@@ -410,7 +432,8 @@ const CASES = [
         look();
       }));
       t.picture = await t.canvasPicture();
-      const expected = expectedPicture(VIEWPORT.width, VIEWPORT.height, 1);
+      const line = await t.page.evaluate(() => document.getElementById('keys').offsetHeight);
+      const expected = expectedPicture(VIEWPORT.width, VIEWPORT.height - line, 1);
       if (JSON.stringify(t.picture) !== JSON.stringify(expected)) {
         fail(`the canvas is not the centred 4:3 picture: ${JSON.stringify(t.picture)}`);
       }
@@ -639,6 +662,90 @@ const CASES = [
   },
 
   {
+    name: 'F5 records the run, offered as a GIF and a CSV download; the line under the picture names the keys',
+    async run(t) {
+      await t.start();
+      await t.toDesktop();
+      await t.openEditor();
+      const keysText = await t.page.textContent('#keys');
+      const title = await t.page.title();
+      if (title !== keysText || keysText !== 'Quorvantix \u2014 F2 save \u00b7 F3 open \u00b7 F4 picture \u00b7 F5 record') {
+        fail(`the line under the picture says "${keysText}" in the editor (the page's title: "${title}")`);
+      }
+      // F5 on Y=X: the run recorded, offered as a GIF and a CSV download under one name.
+      // Chromium's own decoder reads the GIF: a frame for each of the 102 steps and one
+      // for the end, delays that add up to the run's time, the last frame equal to F4's
+      // picture taken right after; the table has a row for each step, X from 0 to 101.
+      const recorded = [];
+      const takeDownload = (download) => recorded.push(download);
+      t.page.on('download', takeDownload);
+      await t.page.keyboard.press('F5');
+      for (const deadline = Date.now() + PATIENCE_MS; recorded.length < 2; await t.page.waitForTimeout(100)) {
+        if (Date.now() > deadline) fail(`F5 offered ${recorded.length} downloads`);
+      }
+      t.page.off('download', takeDownload);
+      const recordedName = (ending) => recorded.find((d) => d.suggestedFilename().endsWith(ending));
+      const gifDownload = recordedName('.gif'), csvDownload = recordedName('.csv');
+      if (!gifDownload || !csvDownload ||
+          gifDownload.suggestedFilename().replace(/\.gif$/, '') !== csvDownload.suggestedFilename().replace(/\.csv$/, '') ||
+          !/^quorvantix-\d{8}-\d{6}\.gif$/.test(gifDownload.suggestedFilename())) {
+        fail(`F5 offered ${recorded.map((d) => d.suggestedFilename()).join(', ')}`);
+      }
+      const table = fs.readFileSync(await csvDownload.path(), 'utf8').split('\r\n');
+      if (!table[0].startsWith('step,T,Y,X') || table.length !== 104 || table[103] !== '' ||
+          table.slice(1, 103).some((row, i) => row.split(',')[0] !== String(i) || row.split(',')[3] !== String(i))) {
+        fail(`the table has ${table.length - 2} rows and begins ${JSON.stringify(table.slice(0, 3))}`);
+      }
+      await t.waitUntil('the recording was not reported', (s) => s.count(...textRow(41), WHITE) > 200);
+      await t.page.keyboard.press('F10');
+      const [afterRecording] = await Promise.all([t.page.waitForEvent('download', { timeout: PATIENCE_MS }),
+                                                  t.page.keyboard.press('F4')]);
+      const pictureAfter = decodePng(fs.readFileSync(await afterRecording.path()));
+      const gifBytes = fs.readFileSync(await gifDownload.path()).toString('base64');
+      const animation = await t.page.evaluate(async (base64) => {
+        const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const decoder = new ImageDecoder({ data, type: 'image/gif' });
+        await decoder.tracks.ready;
+        const frames = decoder.tracks.selectedTrack.frameCount;
+        const durations = [];
+        let last = null;
+        for (let i = 0; i < frames; i++) {
+          const { image } = await decoder.decode({ frameIndex: i });
+          durations.push(image.duration / 10000);
+          if (i === frames - 1) {
+            const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            last = { width: canvas.width, height: canvas.height,
+                     pixels: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data) };
+          }
+          image.close();
+        }
+        return { frames, durations, repetitions: decoder.tracks.selectedTrack.repetitionCount, last };
+      }, gifBytes);
+      const totalHundredths = animation.durations.reduce((a, b) => a + b, 0);
+      const lastT = Number(table[102].split(',')[1]);
+      if (animation.frames !== 103 || animation.durations.some((d) => d < 2) ||
+          Math.abs(totalHundredths - 100 * lastT) > 14 || animation.repetitions !== Infinity) {
+        fail(`the GIF has ${animation.frames} frames of ${JSON.stringify(animation.durations)} hundredths, ` +
+             `${animation.repetitions} repetitions, for a run whose T ended at ${lastT}`);
+      }
+      let frameDifferences = 0;
+      for (let y = 0; y < 960; y += 3) {
+        for (let x = 0; x < 1280; x += 3) {
+          const i = (y * 1280 + x) * pictureAfter.channels, j = (y * 1280 + x) * 4;
+          if ([0, 1, 2].some((k) => pictureAfter.pixels[i + k] !== animation.last.pixels[j + k])) frameDifferences++;
+        }
+      }
+      if (animation.last.width !== 1280 || animation.last.height !== 960 || frameDifferences > 0) {
+        fail(`the GIF's last frame (${animation.last.width} x ${animation.last.height}) differs from F4's picture ` +
+             `in ${frameDifferences} sampled pixels`);
+      }
+      console.log(`    recorded ${gifDownload.suggestedFilename()}: ${animation.frames} frames, ${totalHundredths} hundredths`);
+    },
+  },
+
+  {
     name: 'F3: a cancelled picker is reported, a picked desktop opens',
     async run(t, made) {
       const throwing = temporaryFile('throwing.qvx', fs.readFileSync(path.join(EXAMPLES, 'throwing.qvx')), made);
@@ -723,6 +830,50 @@ const CASES = [
   },
 
   {
+    name: 'graph O held still: the page puts no pictures and idles',
+    async run(t) {
+      await t.start();
+      await t.toDesktop();
+      // Graph O held still by its origin for three seconds: the page puts no picture
+      // on the canvas that equals the one there and its main thread is nearly idle,
+      // while the graph is shown at the pointer. Then it is put back where it was.
+      const cdp = await t.context.newCDPSession(t.page);
+      await cdp.send('Performance.enable');
+      const busySeconds = async () =>
+        (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const mouse = t.page.mouse;
+      await mouse.move(...t.lastShot.point(100, 225));
+      await mouse.down();
+      await mouse.move(...t.lastShot.point(150, 245), { steps: 4 });
+      await t.waitUntil('graph O is not shown at the pointer while its origin is held', (s) =>
+        s.colour(400, 245) === WHITE && s.colour(150, 150) === WHITE && s.colour(300, 225) === BLACK);
+      const presentsBefore = await t.page.evaluate(() => window.presents);
+      const busyBefore = await busySeconds();
+      const heldAt = Date.now();
+      await t.page.waitForTimeout(3000);
+      const heldSeconds = (Date.now() - heldAt) / 1000;
+      const busy = (await busySeconds()) - busyBefore;
+      const presents = (await t.page.evaluate(() => window.presents)) - presentsBefore;
+      const shot = await t.shoot();
+      if (!(shot.colour(400, 245) === WHITE && shot.colour(150, 150) === WHITE)) {
+        fail('graph O was no longer shown after it was held still');
+      }
+      const percent = (100 * busy / heldSeconds).toFixed(1);
+      console.log(`    graph O held still for ${heldSeconds.toFixed(1)} s: ${presents} pictures put, ` +
+                  `the page's main thread busy ${percent} % of the time`);
+      // A busy poll puts about 50 pictures a second and keeps the thread busy; the
+      // limits are far from that, so a busy machine cannot fail them.
+      if (presents > 5) fail(`${presents} pictures were put while graph O was held still`);
+      if (busy > 0.25 * heldSeconds) fail(`the page was busy ${percent} % of the time while graph O was held still`);
+      await mouse.move(...t.lastShot.point(100, 225), { steps: 4 });
+      await t.page.waitForTimeout(100);
+      await mouse.up();
+      await t.waitUntil('graph O did not go back to its place', (s) => desktopShown(s) && s.colour(400, 245) === BLACK);
+      await cdp.detach();
+    },
+  },
+
+  {
     name: 'a manual opens, pages with a drag and with the wheel, and closes',
     async run(t) {
       await t.start();
@@ -769,10 +920,11 @@ const CASES = [
         ['Tab', false], ['Shift+Tab', false], ['Backspace', false], ['ArrowUp', false], ['ArrowLeft', false],
         ['Home', false], ['End', false], ['PageUp', false], ['PageDown', false], ['Insert', false],
         ['Delete', false], ['Space', false], ['Enter', false], ['F2', false], ['F3', false], ['F4', false],
-        ['F8', false], ['Alt+Enter', false], ['Alt+Numpad1', false], ['Control+V', false], ['Control+C', false],
+        ['F5', false], ['F8', false], ['Alt+Enter', false], ['Alt+Numpad1', false], ['Control+V', false],
+        ['Control+C', false], ['Control+Z', false], ['Control+Y', false], ['Control+Shift+Z', false],
         ['a', false], ['Shift+/', false],
         // the browser's
-        ['F1', true], ['F5', true], ['F6', true], ['F7', true], ['F10', true], ['F11', true], ['F12', true],
+        ['F1', true], ['F6', true], ['F7', true], ['F10', true], ['F11', true], ['F12', true],
         ['Control+R', true], ['Control+L', true], ['Control+F', true], ['Control+P', true], ['Control+S', true],
         ['Control+D', true], ['Control+T', true], ['Control+Shift+V', true], ['Control+=', true],
         ['Control+-', true], ['Alt+D', true], ['Alt+ArrowLeft', true], ['Alt+ArrowRight', true], ['Meta+A', true],
@@ -900,11 +1052,76 @@ const CASES = [
   },
 
   {
+    name: 'a changed desktop is kept: leaving asks first and a reload brings it back; a link comes first',
+    async run(t) {
+      const questions = [];
+      t.page.on('dialog', (dialog) => {
+        questions.push(dialog.type());
+        dialog.accept();
+      });
+      const leaveAsks = () => t.page.evaluate(() => {
+        const event = new Event('beforeunload', { cancelable: true });
+        window.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+      const stored = () => t.page.evaluate(() => localStorage.getItem('quorvantix.desktop'));
+      // A fresh context: its storage starts empty, and an untouched desktop does not ask.
+      await t.start();
+      await t.toDesktop();
+      if (await leaveAsks()) fail('leaving an untouched desktop asks first');
+      // Add graph: the stored desktop holds graph 1, and leaving asks.
+      await t.chooseMenu(136, 19);
+      const changed = await t.waitUntil('Add graph drew no graph 1', (s) => s.colour(30, 30) === WHITE);
+      if (!/^graph 1 /m.test((await stored()) || '')) fail('the added graph was not kept in local storage');
+      await t.page.reload();
+      if (questions.join() !== 'beforeunload') fail(`leaving the changed desktop asked ${JSON.stringify(questions)}`);
+      await t.page.waitForSelector('#screen:not([hidden])', { timeout: PATIENCE_MS });
+      await t.waitUntil('the set-up screen did not appear after the reload', setUpShown);
+      await t.page.keyboard.press('Space');
+      const restored = await t.waitUntil('the reload did not bring the desktop back', (s) => s.colour(30, 30) === WHITE);
+      if (restored.differences(changed) !== 0) {
+        fail(`the restored desktop differs from the one left in ${restored.differences(changed)} pixels`);
+      }
+      if (await leaveAsks()) fail('leaving the restored desktop unchanged asks first');
+      // A #desktop= link opens its own desktop, not the one kept.
+      const text = fs.readFileSync(path.join(EXAMPLES, 'throwing.qvx'));
+      const link = url + '#desktop=' + zlib.deflateRawSync(text).toString('base64url');
+      await t.page.goto('about:blank');
+      await t.start(link);
+      await t.page.keyboard.press('Space');
+      await t.waitUntil('the link did not open its desktop over the kept one', throwingShown);
+    },
+  },
+
+  {
+    name: 'a damaged stored desktop gives the usual desktop and one line on the console',
+    expectedErrors: /cannot open the kept desktop: line 1/,
+    async run(t) {
+      const lines = [];
+      t.page.on('console', (message) => {
+        if (message.type() === 'error' && /quorvantix:/.test(message.text())) lines.push(message.text());
+      });
+      await t.start();
+      await t.page.evaluate(() => localStorage.setItem('quorvantix.desktop', 'Quorvantix desktop 9\n'));
+      await t.page.reload();
+      await t.page.waitForSelector('#screen:not([hidden])', { timeout: PATIENCE_MS });
+      await t.waitUntil('the set-up screen did not appear after the reload', setUpShown);
+      await t.page.keyboard.press('Space');
+      await t.waitUntil('a damaged stored desktop did not give the usual desktop and its hints', (s) =>
+        desktopShown(s) && s.colour(30, 30) === BLACK && s.count(...textRow(40), WHITE) > 100);
+      if (lines.length !== 1 || !/cannot open the kept desktop: line 1/.test(lines[0])) {
+        fail(`the console said ${JSON.stringify(lines)} about the damaged desktop`);
+      }
+    },
+  },
+
+  {
     name: 'on a touch screen the touch keys and the on-screen keyboard type, and a tap is a click',
     viewport: { width: 390, height: 844 },
     context: PHONE,
     async run(t) {
-      await t.start();
+      // At 5 steps a second a run takes 20 s, long enough to tap during it.
+      await t.start(url + '?steps-per-second=5');
       await t.shoot();
       await t.tap(320, 175);
       const desktop = await t.waitUntil('a tap did not lead to the desktop', desktopShown);
@@ -927,10 +1144,16 @@ const CASES = [
       if (await t.page.evaluate(() => document.getElementById('touch-input').value !== '')) {
         fail('the typing box kept what was typed');
       }
-      // Tab from the touch keys plots; a tap in the editor plots again.
+      // Tab from the touch keys plots; a tap during the run halts it long before its
+      // end (Y=X's point of step 95 is not drawn), and the editor that opens does not
+      // take that tap to plot again; a tap in the editor plots.
       await t.page.tap('#touch-keys [data-code=Tab]');
       await t.waitUntil('the Tab touch key did not plot', plotting);
-      await t.waitUntil('the plot did not end', (s) => !plotting(s) && editorShown(s));
+      await t.tap(300, 150);
+      await t.waitUntil('a tap during the plot did not halt it', (s) =>
+        !plotting(s) && editorShown(s) && s.colour(...diagonalAt(95)) === BLACK);
+      await t.page.waitForTimeout(500);
+      if (plotting(await t.shoot())) fail('the tap that halted the plot started it again');
       await t.tap(300, 150);
       await t.waitUntil('a tap in the editor did not plot', plotting);
       if (desktop.picture.y + desktop.picture.height > (await t.page.evaluate(() =>

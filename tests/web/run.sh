@@ -39,7 +39,7 @@ fail() {
 for tool in node npm python3; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
 done
-for file in index.html quorvantix.js quorvantix.wasm manifest.webmanifest sw.js; do
+for file in index.html quorvantix.js quorvantix.wasm manifest.webmanifest sw.js favicon.png icon-192.png icon-512.png; do
   [ -f "$site/$file" ] || fail "$site/$file is missing: build the page first (make web)"
 done
 
@@ -61,6 +61,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$port" ] || fail "the web server gave no port"
+
+# The icons the page and its manifest name, served as square PNGs of their sizes.
+python3 - "http://127.0.0.1:$port/" <<'PY' || fail "the page's icons are not served as they should be"
+import re, struct, sys, urllib.request
+page = urllib.request.urlopen(sys.argv[1]).read().decode()
+assert re.search(r'<link rel="icon"[^>]* href="favicon.png"', page), "index.html links no favicon.png"
+for name, size in (("favicon.png", 32), ("icon-192.png", 192), ("icon-512.png", 512)):
+    png = urllib.request.urlopen(sys.argv[1] + name).read()
+    assert png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (size, size), name
+PY
 
 size=$(cat "$site/"* | gzip -9 | wc -c)
 echo "page size: $((size / 1024)) KiB gzipped ($(cat "$site/"* | wc -c) bytes as served)"

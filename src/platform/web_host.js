@@ -324,6 +324,20 @@ mergeInto(LibraryManager.library, {
       bar.hidden = false;
     },
 
+    // The line under the picture keeps to the picture's width: where the picture is
+    // narrower than the line's text (on a phone), the text is made smaller to fit.
+    fitKeysLine: function() {
+      var line = document.getElementById('keys');
+      if (!line) return;
+      line.style.fontSize = '';
+      var width = line.clientWidth;
+      var needed = line.scrollWidth;
+      if (width > 0 && needed > width) {
+        var size = parseFloat(window.getComputedStyle(line).fontSize) || 15;
+        line.style.fontSize = Math.floor(size * width / needed * 10) / 10 + 'px';
+      }
+    },
+
     // Offers a Blob as a download of that name.
     download: function(blob, name) {
       var url = URL.createObjectURL(blob);
@@ -428,6 +442,7 @@ mergeInto(LibraryManager.library, {
       line.style.left = style.left;
       line.style.top = ((y + height) / ratio) + 'px';
       line.style.width = style.width;
+      QVX.fitKeysLine();
     }
   },
 
@@ -783,11 +798,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // The window's title: the page's, and the line under the picture.
+  qvx_set_title__deps: ['$QVX'],
   qvx_set_title: function(title) {
     var text = UTF8ToString(title);
     document.title = text;
     var line = document.getElementById('keys');
-    if (line) line.textContent = text;
+    if (line) {
+      line.textContent = text;
+      QVX.fitKeysLine();
+    }
   },
 
   // The program has ended: the page says so and offers to start it again.

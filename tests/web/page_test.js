@@ -397,14 +397,22 @@ async function checkViewport(t, row, size) {
       t.picture.y + t.picture.height > room.height + 0.01) {
     fail(`${JSON.stringify(size)}: the picture leaves the page: ${JSON.stringify(t.picture)}`);
   }
-  // The line lies under the picture, as wide, inside the page and above the touch keys.
+  await checkKeysLine(t, size, touch ? layout.barTop : size.height);
+}
+
+// The line naming the keys lies under the picture, as wide, inside the page and above
+// the touch keys, and its whole text is seen.
+async function checkKeysLine(t, size, bottom) {
   const line = await t.page.evaluate(() => {
-    const r = document.getElementById('keys').getBoundingClientRect();
-    return { x: r.left, y: r.top, width: r.width, height: r.height };
+    const element = document.getElementById('keys');
+    const r = element.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height, text: element.textContent,
+             cut: element.scrollWidth > element.clientWidth };
   });
   const p = t.picture;
+  const near = (a, b) => Math.abs(a - b) < 0.05;
   if (!near(line.x, p.x) || !near(line.width, p.width) || !near(line.y, p.y + p.height) ||
-      line.y + line.height > (touch ? layout.barTop : size.height) + 0.01) {
+      line.y + line.height > bottom + 0.01 || line.cut) {
     fail(`${JSON.stringify(size)}: the line under the picture is at ${JSON.stringify(line)}, the picture at ` +
          JSON.stringify(p));
   }
@@ -482,6 +490,13 @@ const CASES = [
       if (row.device && row.device.hasTouch) await t.tap(320, 175);
       else await t.click(320, 175);
       await t.waitUntil('a press did not lead from the set-up screen to the desktop', desktopShown);
+      // The editor's title on the line under the picture.
+      await t.openEditor();
+      const touch = !!(row.device && row.device.hasTouch);
+      const bottom = await t.page.evaluate((touchBar) => touchBar ?
+        document.getElementById('touch-keys').getBoundingClientRect().top :
+        document.documentElement.clientHeight, touch);
+      await checkKeysLine(t, row.sizes[0], bottom);
       for (const size of row.sizes.slice(1)) {
         await t.page.setViewportSize(size);
         await checkViewport(t, row, size);

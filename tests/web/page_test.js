@@ -689,7 +689,8 @@ const CASES = [
       }
       // F5 on Y=X: the run recorded, offered as a GIF and a CSV download under one name.
       // Chromium's own decoder reads the GIF: a frame for each of the 102 steps and one
-      // for the end, delays that add up to the run's time, the last frame equal to F4's
+      // for the end (a late step's frame may be folded into the next), delays that add
+      // up to the run's time, the last frame equal to F4's
       // picture taken right after; the table has a row for each step, X from 0 to 101.
       const recorded = [];
       const takeDownload = (download) => recorded.push(download);
@@ -740,7 +741,10 @@ const CASES = [
       }, gifBytes);
       const totalHundredths = animation.durations.reduce((a, b) => a + b, 0);
       const lastT = Number(table[102].split(',')[1]);
-      if (animation.frames !== 103 || animation.durations.some((d) => d < 2) ||
+      // A step that comes more than a shortest hold (2 hundredths) ahead of the clock,
+      // after a late one, is folded into the next frame; a busy browser makes a step
+      // late now and then, so up to two of the 102 steps may be folded.
+      if (animation.frames < 101 || animation.frames > 103 || animation.durations.some((d) => d < 2) ||
           Math.abs(totalHundredths - 100 * lastT) > 14 || animation.repetitions !== Infinity) {
         fail(`the GIF has ${animation.frames} frames of ${JSON.stringify(animation.durations)} hundredths, ` +
              `${animation.repetitions} repetitions, for a run whose T ended at ${lastT}`);

@@ -212,30 +212,85 @@ void SaveDesktopCommand(const EquationWindowState& window, const std::string& eq
   }
 }
 
-bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines, std::string& report) {
+bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines, std::string& report,
+                        const std::string& droppedFile) {
   SaveLine();
-  std::string name = OfferedName();
-  if (!AskFileName("Open desktop: ", name)) {
-    ClearFileReport();
-    return false;
+  std::string name;
+  if (droppedFile.empty()) {
+    name = OfferedName();
+    if (!AskFileName("Open desktop: ", name)) {
+      ClearFileReport();
+      return false;
+    }
+    fileCommands.lastName = name;
+  } else {
+    name = ShownName(droppedFile);
   }
-  fileCommands.lastName = name;
-  std::string hostName = HostName(name);
+  std::string hostName = droppedFile.empty() ? HostName(name) : droppedFile;
+  const std::string askedFor = hostName;
   DesktopFile file;
   std::string message;
-  if (!ReadDesktop(hostName, file, message)) {
+  const bool read = ReadDesktop(hostName, file, message);
+  // The browser edition's file picker may have chosen another file: the report and
+  // the next prompt name the file read.
+  if (hostName != askedFor) name = ShownName(hostName);
+  if ((hostName != askedFor || !droppedFile.empty()) && Representable(hostName)) fileCommands.lastName = name;
+  if (!read) {
     ShowLine(Report("Cannot open ", name, ": " + message));
     return false;
-  }
-  // The browser edition's file picker may have chosen another file.
-  if (hostName != HostName(name)) {
-    name = ShownName(hostName);
-    if (Representable(hostName)) fileCommands.lastName = name;
   }
   ClearFileReport();
   ApplyDesktop(file, window, equationLines);
   report = Report("Opened ", name, "");
   return true;
+}
+
+void CopyEquationsCommand(const std::string& equationLines) {
+  std::string text;
+  for (const char c : equationLines) {
+    text += static_cast<unsigned char>(c) == kCarriageReturn ? std::string("\n") : Utf8FromCodePage437({&c, 1});
+  }
+  if (CurrentHost().SetClipboardText(text)) {
+    ShowFileReport("Equations copied (" + std::to_string(equationLines.size()) + " characters)");
+  } else {
+    ShowFileReport("Cannot copy the equations: the clipboard cannot be written");
+  }
+}
+
+std::string PastedText(std::string_view clipboardText) {
+  std::string text;
+  // Code page 437 draws pictures for the control codes (U+266A is 13, a carriage
+  // return to the editor): only the line breaks become control codes.
+  const auto addLine = [&text](std::string_view line) {
+    for (const char c : CodePage437FromUtf8(line)) {
+      if (static_cast<unsigned char>(c) >= kFirstPrintable) text += c;
+    }
+  };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < clipboardText.size(); ++i) {
+    const char c = clipboardText[i];
+    if (c != '\r' && c != '\n') continue;
+    addLine(clipboardText.substr(start, i - start));
+    text += kCarriageReturn;
+    if (c == '\r' && i + 1 < clipboardText.size() && clipboardText[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  addLine(clipboardText.substr(start));
+  return text;
+}
+
+void CopyLinkCommand(const EquationWindowState& window, const std::string& equationLines) {
+  const std::string bytes = FormatDesktopFile(CaptureDesktop(window, equationLines));
+  std::size_t length = 0;
+  const FileResult result = CurrentHost().CopyDesktopLink(bytes, length);
+  if (result.status != FileStatus::Done) {
+    ShowFileReport("Cannot copy a link: " +
+                   (result.reason.empty() ? "the clipboard cannot be written" : result.reason));
+  } else if (length > kLongLink) {
+    ShowFileReport("Link copied (" + std::to_string(length) + " characters; some places cut links over 8,000)");
+  } else {
+    ShowFileReport("Link copied (" + std::to_string(length) + " characters)");
+  }
 }
 
 void SavePictureCommand() {

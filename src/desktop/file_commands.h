@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "desktop/model.h"
 
@@ -40,12 +41,34 @@ extern FileCommandState fileCommands;
 // (Host::KeepDesktop). Esc at the prompt cancels and restores the line.
 void SaveDesktopCommand(const EquationWindowState& window, const std::string& equationLines);
 
-// F3: asks for a file name and reads it. A file that cannot be read or is refused is
-// reported on the prompt line and changes nothing; a good one replaces the desktop,
-// and the equation window and text in `window` and `equationLines` (nothing is
-// redrawn), and the function returns true with report set, for the caller to show
-// with ShowFileReport after it has repainted.
-bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines, std::string& report);
+// F3: asks for a file name and reads it; a file dropped on the window or the page
+// (`droppedFile`, the host's name for it) is read without asking. A file that cannot
+// be read or is refused is reported on the prompt line, by the name of the file
+// read, and changes nothing; a good one replaces the desktop, and the equation
+// window and text in `window` and `equationLines` (nothing is redrawn), and the
+// function returns true with report set, for the caller to show with
+// ShowFileReport after it has repainted.
+bool OpenDesktopCommand(EquationWindowState& window, std::string& equationLines, std::string& report,
+                        const std::string& droppedFile = "");
+
+// Ctrl+C: puts the equation text on the clipboard (lines ended by line feeds) and
+// reports how many characters it holds.
+void CopyEquationsCommand(const std::string& equationLines);
+
+// The text that Ctrl+V pastes from the clipboard's UTF-8: line breaks (CR LF, LF or
+// CR) become Enter's carriage return; other control codes and characters that code
+// page 437 lacks are dropped.
+std::string PastedText(std::string_view clipboardText);
+
+// The key that copies a link to the desktop: F8, which browsers leave to the page
+// (F6 moves to their address bar).
+inline constexpr char kScanCopyLink = 66;
+// Links longer than this are cut by some mail programs, chats and browsers.
+inline constexpr std::size_t kLongLink = 8000;
+
+// F8: copies a web address that opens this desktop in the browser edition and
+// reports its length ("Link copied (N characters)"), saying so when it is long.
+void CopyLinkCommand(const EquationWindowState& window, const std::string& equationLines);
 
 // F4: saves the picture of the screen as it is now and reports its name.
 void SavePictureCommand();

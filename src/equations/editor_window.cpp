@@ -39,6 +39,9 @@ constexpr int kResizeFrameColour = 7;
 // The cursor index is 16-bit and may stand one past the last character.
 constexpr std::size_t kMaxTextLength = 32766;
 constexpr int kMaxCursorIndex = 32767;
+// Ctrl+C and Ctrl+V as the keyboard gives them: the control codes 3 and 22.
+constexpr unsigned char kCtrlC = 3;
+constexpr unsigned char kCtrlV = 22;
 // Typing after a pause this long begins a new step for undo.
 constexpr double kTypingPauseSeconds = 1.0;
 
@@ -290,9 +293,10 @@ void SearchVertically(EditorSession& s, int rowStep) {
 
 // F3: an opened desktop is drawn, and the editor opens again over it with the file's
 // window and text, the report of the opening on its prompt line.
-void OpenDesktopFile(EditorSession& s) {
+// A file dropped on the window or the page opens the same way, without the prompt.
+void OpenDesktopFile(EditorSession& s, const std::string& droppedFile) {
   std::string report;
-  if (!OpenDesktopCommand(equationWindow, language.equationLines, report)) return;
+  if (!OpenDesktopCommand(equationWindow, language.equationLines, report, droppedFile)) return;
   RecordStep("desktop opened");
   KeepSaved(undo.history.Present());
   s.left = equationWindow.windowLeft;
@@ -374,12 +378,23 @@ void HandleExtendedKey(EditorSession& s, char scanCode) {
     case kScanDelete:
       if (s.cursorIndex <= length) s.text.erase(static_cast<std::size_t>(s.cursorIndex - 1), 1);
       break;
-    // The keys that keep work (IsKeepWorkKey).
+    // The keys that keep work (IsKeepWorkKey), and F8, which copies a link that opens
+    // the desktop in a browser.
     case kScanF2: SaveDesktopCommand({s.left, s.top, s.right, s.bottom}, s.text); break;
-    case kScanF3: OpenDesktopFile(s); break;
+    case kScanF3: OpenDesktopFile(s, CurrentHost().TakeDroppedFile()); break;
     case kScanF4: SavePictureCommand(); break;
+    case kScanCopyLink: CopyLinkCommand({s.left, s.top, s.right, s.bottom}, s.text); break;
     default: break;
   }
+}
+
+// Ctrl+V: the text goes in at the cursor, as far as the editor's limit allows, and
+// the cursor follows it.
+void Paste(EditorSession& s, const std::string& pasted) {
+  const std::size_t room = kMaxTextLength - std::min(s.text.size(), kMaxTextLength);
+  const std::string_view added = std::string_view(pasted).substr(0, room);
+  s.text.insert(static_cast<std::size_t>(s.cursorIndex - 1), added);
+  s.cursorIndex = static_cast<std::int16_t>(s.cursorIndex + static_cast<int>(added.size()));
 }
 
 // Handles one key; false when it is Esc, which leaves the editor.
@@ -402,7 +417,11 @@ bool HandleKey(EditorSession& s) {
   } else {
     const auto code = static_cast<unsigned char>(key[0]);
     if (code == kEscape) return false;
-    if (code == kBackspace) {
+    if (code == kCtrlV) {
+      Paste(s, PastedText(CurrentHost().ClipboardText()));
+    } else if (code == kCtrlC) {
+      CopyEquationsCommand(s.text);
+    } else if (code == kBackspace) {
       if (s.cursorIndex > 1) {
         s.text.erase(static_cast<std::size_t>(s.cursorIndex - 2), 1);
         --s.cursorIndex;
@@ -494,10 +513,17 @@ void EditEquations(std::int16_t& left, std::int16_t& top, std::int16_t& right, s
   OpenEditor(s);
   // The screen now shows the end of a recorded run: its last frame.
   FinishRunRecording();
-  // The key that opened the editor from the desktop acts here if it keeps work; it is
-  // taken once, so a reopened editor does not act on it again.
-  if (IsKeepWorkKey(keyboard.pendingKey)) s.pendingKeyText = keyboard.pendingKey;
-  DropPendingKey();
+  if (const std::string dropped = CurrentHost().TakeDroppedFile(); !dropped.empty()) {
+    // A file dropped on the desktop or during a plot run opened the editor with F3's
+    // key, which is used up: the file opens now.
+    DropPendingKey();
+    OpenDesktopFile(s, dropped);
+  } else {
+    // The key that opened the editor from the desktop acts here if it keeps work; it
+    // is taken once, so a reopened editor does not act on it again.
+    if (IsKeepWorkKey(keyboard.pendingKey)) s.pendingKeyText = keyboard.pendingKey;
+    DropPendingKey();
+  }
   std::int16_t count = kEditorMenuCount;
   std::int16_t menu = 0, item = 0;
   // The editor reads the pointer into the shared state, as the desktop does.

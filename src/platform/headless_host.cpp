@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/screen_picture.h"
 
@@ -98,6 +99,14 @@ HeadlessHost& HeadlessHost::Wait(double seconds) {
   return *this;
 }
 
+HeadlessHost& HeadlessHost::Drop(std::string name) {
+  Step step;
+  step.kind = StepKind::Drop;
+  step.key = std::move(name);
+  steps_.push_back(step);
+  return *this;
+}
+
 void HeadlessHost::ApplyMouseStep(const Step& step) {
   bool& button = step.button == Button::Left ? mouse_.left : mouse_.right;
   switch (step.kind) {
@@ -121,6 +130,12 @@ void HeadlessHost::Poll(PollKind kind) {
     Step& step = steps_.front();
     if (step.kind == StepKind::Key) {
       keys_.push_back(step.key);
+      steps_.pop_front();
+      continue;
+    }
+    if (step.kind == StepKind::Drop) {
+      NoteDrop(dropped_, step.key, keys_.size());
+      keys_.push_back(std::string{'\0', kScanF3});
       steps_.pop_front();
       continue;
     }
@@ -153,6 +168,7 @@ std::string HeadlessHost::ReadKey() {
   if (keys_.empty()) return "";
   std::string key = keys_.front();
   keys_.pop_front();
+  NoteKeyRead(dropped_);
   idlePolls_ = 0;  // the program reacts to the key: give it a whole settle period
   return key;
 }
@@ -200,6 +216,19 @@ FileResult HeadlessHost::SaveBytes(const std::string& name, std::string_view byt
   return FileResult{};
 }
 
+bool HeadlessHost::SetClipboardText(const std::string& text) {
+  if (clipboardFails_) return false;
+  clipboard_ = text;
+  return true;
+}
+
+FileResult HeadlessHost::CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) {
+  if (clipboardFails_) return FileResult{FileStatus::Failed, "the clipboard cannot be written"};
+  clipboard_ = std::string(kLinkStart) + std::string(desktopText);
+  linkLength = clipboard_.size();
+  return FileResult{};
+}
+
 void HeadlessHost::KeepDesktop(std::string_view text, KeepMoment moment) {
   kept_.push_back(Kept{std::string(text), moment});
 }
@@ -215,6 +244,7 @@ FileResult HeadlessHost::OpenKeptDesktop(std::string& name, std::string& bytes, 
 
 FileResult HeadlessHost::OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
+  if (!pickedFile_.empty()) name = std::exchange(pickedFile_, {});
   if (!fileFailure_.empty()) return FileResult{FileStatus::Failed, fileFailure_};
   const std::string* file = File(name);
   if (file == nullptr) return FileResult{FileStatus::Failed, "no such file"};

@@ -12,8 +12,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/dropped_file.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 
@@ -53,6 +55,9 @@ class HeadlessHost : public Host {
   HeadlessHost& Wheel(int notches);
   // Holds the script until the virtual clock has advanced by this much.
   HeadlessHost& Wait(double seconds);
+  // Drops the file of this name on the window: it waits for TakeDroppedFile, and
+  // F3's key goes into the keyboard buffer, as a real host does.
+  HeadlessHost& Drop(std::string name);
 
   // Polls allowed after the script is used up before ScriptEnded is thrown.
   void SetSettlePolls(long polls) { settlePolls_ = polls; }
@@ -87,6 +92,16 @@ class HeadlessHost : public Host {
   void SetFileFailure(std::string reason) { fileFailure_ = std::move(reason); }
   // The date pictures and recordings are named with; the time of day is the virtual clock's.
   void SetDate(int year, int month, int day);
+  // Makes the next open read this file instead of the one asked for and say so in
+  // the name, as the browser's file picker does.
+  void SetPickedFile(std::string name) { pickedFile_ = std::move(name); }
+  // The clipboard's text (UTF-8); a failure makes every clipboard use fail.
+  void SetClipboard(std::string text) { clipboard_ = std::move(text); }
+  const std::string& Clipboard() const { return clipboard_; }
+  void SetClipboardFailure(bool fails) { clipboardFails_ = fails; }
+  // A link is the desktop's text after "#desktop=", uncoded: its length stands in
+  // for the browser edition's.
+  static constexpr std::string_view kLinkStart = "#desktop=";
   // Bytes that streams may still write, all together, before an append fails as on
   // a full disk; unlimited at first.
   void SetStreamRoom(std::size_t bytes) { streamRoom_ = bytes; }
@@ -129,6 +144,10 @@ class HeadlessHost : public Host {
   void SetTitle(const std::string& title) override { titles_.push_back(title); }
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  std::string ClipboardText() override { return clipboardFails_ ? "" : clipboard_; }
+  bool SetClipboardText(const std::string& text) override;
+  FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) override;
+  std::string TakeDroppedFile() override { return TakeDrop(dropped_); }
   void KeepDesktop(std::string_view text, KeepMoment moment) override;
   FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override;
 
@@ -139,7 +158,7 @@ class HeadlessHost : public Host {
     std::string bytes;
   };
 
-  enum class StepKind { Key, Move, Press, Release, Wheel, Wait };
+  enum class StepKind { Key, Move, Press, Release, Wheel, Wait, Drop };
   enum class Button { Left, Right };
   struct Step {
     StepKind kind = StepKind::Key;
@@ -180,6 +199,10 @@ class HeadlessHost : public Host {
   std::map<std::string, std::string> files_;
   std::string fileFailure_;
   std::tm date_{};
+  std::string pickedFile_;
+  DroppedFile dropped_;
+  std::string clipboard_;
+  bool clipboardFails_ = false;
   std::array<Stream, kStreamCount> streams_{};
   std::size_t streamRoom_ = static_cast<std::size_t>(-1);
   std::vector<std::string> titles_;

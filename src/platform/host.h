@@ -88,6 +88,18 @@ class Host {
   // made from the local date and time (quorvantix-YYYYMMDD-HHMMSS.png), and sets
   // name to it.
   virtual FileResult SavePicture(const Screen& shown, std::string& name) = 0;
+  // The clipboard's text in UTF-8; "" when it holds no text or cannot be read.
+  virtual std::string ClipboardText() = 0;
+  // Puts UTF-8 text on the clipboard; false when it cannot.
+  virtual bool SetClipboardText(const std::string& text) = 0;
+  // Puts on the clipboard a web address of the browser edition that opens this
+  // desktop file's text, and sets linkLength to its length in characters. The
+  // window has no address to make one with and says so.
+  virtual FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) = 0;
+  // A file dropped on the window or the page and not yet opened: the name to give
+  // OpenBytes, which then reads that file; "" when none waits. Taking it forgets it.
+  // The host queues F3's key with each drop, so that the program comes to take it.
+  virtual std::string TakeDroppedFile() = 0;
   // A file written piece by piece, in slot 0..kStreamCount - 1. BeginStream starts it
   // under `name` (Exists when a file of that name is there: nothing is started); the
   // window's host writes a new file beside the name, as SaveBytes does. AppendStream

@@ -24,10 +24,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/dropped_file.h"
 #include "platform/file_access.h"
 #include "platform/kept_desktop.h"
+#include "platform/keyboard.h"
 #include "platform/local_clock.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
@@ -306,6 +309,12 @@ class SdlHost final : public Host {
   }
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  std::string ClipboardText() override;
+  bool SetClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+  FileResult CopyDesktopLink(std::string_view, std::size_t&) override {
+    return FileResult{FileStatus::Failed, "only the browser edition has a web address"};
+  }
+  std::string TakeDroppedFile() override { return TakeDrop(dropped_); }
   // The window edition keeps the desktop after each step and at the end; typing
   // and saves are kept with the next of those.
   void KeepDesktop(std::string_view text, KeepMoment moment) override {
@@ -410,6 +419,7 @@ class SdlHost final : public Host {
   LocalClock localClock_;
 
   std::deque<std::string> keys_;
+  DroppedFile dropped_;  // the last file dropped on the window, by its path
   PcKeyboard keyboard_;
 
   MouseReading mouse_;
@@ -649,8 +659,27 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_DROPFILE:
+      // The file opens as with F3: its key brings the program to take it. Of several
+      // files dropped at once the last is opened.
+      if (event.drop.file != nullptr) {
+        if (keys_.size() < kKeyBufferSize) {
+          NoteDrop(dropped_, event.drop.file, keys_.size());
+          PushKey(std::string{'\0', kScanF3});
+        }
+        SDL_free(event.drop.file);
+      }
+      break;
     default: break;
   }
+}
+
+std::string SdlHost::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return "";
+  std::string copy = text;
+  SDL_free(text);
+  return copy;
 }
 
 std::string SdlHost::ReadKey() {
@@ -659,6 +688,7 @@ std::string SdlHost::ReadKey() {
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  NoteKeyRead(dropped_);
   if (logInput_) {
     std::cerr << "quorvantix: key";
     for (char c : key) std::cerr << ' ' << static_cast<int>(static_cast<unsigned char>(c));
@@ -1072,6 +1102,7 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   keys_.clear();
+  dropped_ = DroppedFile{};
   keyboard_.CancelAltCode();
   ForgetButtons(buttons_);
   wheelNotches_ = 0;

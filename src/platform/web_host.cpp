@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -22,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dropped_file.h"
+#include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/pc_keyboard.h"
 #include "platform/picture.h"
@@ -53,6 +56,13 @@ int qvx_pick_file(double maxBytes);
 int qvx_picked_name_size();
 void qvx_take_picked_file(void* bytes, char* name, int nameSize);
 int qvx_save_picture(const char* name, const void* rgba, int width, int height);
+int qvx_has_link();
+int qvx_take_link(double maxBytes);
+char* qvx_page_parameter(const char* name);
+char* qvx_read_clipboard();
+int qvx_write_clipboard(const char* text);
+int qvx_copy_link(const void* bytes, int size);
+int qvx_take_dropped_file(double maxBytes);
 void qvx_set_title(const char* title);
 void qvx_keep_desktop(const char* text, int size, int saved);
 int qvx_kept_desktop_size();
@@ -78,6 +88,8 @@ constexpr double kToneVolume = 6000.0 / 32768.0;
 constexpr double kLongestToneSeconds = 86400.0;
 constexpr int kBellHz = 880;
 constexpr double kBellSeconds = 0.12;
+// A wait with no time limit, ended by input only.
+constexpr int kUntilInput = -1;
 // Sleep lets the browser run in slices of at most this long, each ended by a poll.
 constexpr double kSleepSliceMilliseconds = 10.0;
 constexpr double kLongestSleepSeconds = 3600.0;
@@ -86,6 +98,9 @@ constexpr int kPickedNone = -1;
 constexpr int kPickedTooLarge = -2;
 constexpr int kPickedUnreadable = -3;
 constexpr int kPickerRefused = -4;
+constexpr int kLinkDamaged = -5;
+// The start-up file's name for the desktop in the page's address.
+constexpr const char* kLinkFileName = "desktop-link.qvx";
 
 // Events as web_host.js numbers and records them.
 enum class EventType : std::int32_t {
@@ -98,6 +113,7 @@ enum class EventType : std::int32_t {
   FocusLost,
   Resize,
   Wheel,  // x holds the notches turned, positive away from the user
+  Drop,   // a file was dropped on the page; web_host.js holds it
 };
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
@@ -221,6 +237,10 @@ class WebHost final : public Host {
   void SetTitle(const std::string& title) override;
   void Sleep(double seconds) override;
   void ShowFrame() override;
+  std::string ClipboardText() override;
+  bool SetClipboardText(const std::string& text) override;
+  FileResult CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) override;
+  std::string TakeDroppedFile() override;
   // The page keeps the desktop in its local storage after every change, typing too:
   // a closed tab has no ending to keep it at.
   void KeepDesktop(std::string_view text, KeepMoment moment) override {
@@ -286,6 +306,11 @@ class WebHost final : public Host {
   bool pointerWanted_ = false;
   int pointerShown_ = -1;  // unknown until first applied
 
+  // A file dropped on the page, kept by web_host.js; the next open after the
+  // program has taken it reads it.
+  DroppedFile dropped_;
+  bool droppedTaken_ = false;
+
   double audioToneEnd_ = 0;   // on the audio clock, in seconds
   double silentToneEnd_ = 0;  // on performance.now(), while the page may not make sound
 };
@@ -318,9 +343,16 @@ void WebHost::Poll(PollKind kind) {
 
   bool yielded = false;
   const bool idle = CountPoll(idle_, Seconds(start), Seconds(start - lastPollEnd_), active);
-  if (idle || (frameShown_ && !input && FramesStill(frames_, Seconds(start)))) {
-    const int waitMilliseconds = IdlePollWaitMilliseconds(ToneWaitSeconds());
-    if (waitMilliseconds > 0) {
+  const bool still = !idle && frameShown_ && !input && FramesStill(frames_, Seconds(start));
+  if (idle || still) {
+    // A program idling over its keys and mouse sleeps until input comes (every page
+    // event, a resize or a drop too, is input): nothing else is due. One waiting for
+    // a tone to release the speaker (its other polls) wakes on the clock, and so does
+    // a loop whose marked pictures stand still.
+    const double toneWait = ToneWaitSeconds();
+    const int waitMilliseconds =
+        idle && kind != PollKind::Other && toneWait <= 0 ? kUntilInput : IdlePollWaitMilliseconds(toneWait);
+    if (waitMilliseconds != 0) {
       Yield(waitMilliseconds, true, frameShown_ ? PictureState::MaybeHalfErased : PictureState::Whole);
       yielded = true;
     }
@@ -368,6 +400,12 @@ void WebHost::HandleEvent(const EventRecord& event) {
     }
     case EventType::Wheel: wheelNotches_ = std::clamp(wheelNotches_ + event.x, -1000, 1000); break;
     case EventType::FocusLost: keyboard_.FocusLost(); break;
+    case EventType::Drop:
+      if (keys_.size() < kKeyBufferSize) {
+        NoteDrop(dropped_, event.key[0] != '\0' ? event.key : "dropped.qvx", keys_.size());
+        PushKey(std::string{'\0', kScanF3});
+      }
+      break;
     case EventType::Resize:
       UpdatePicture();
       presentNeeded_ = true;
@@ -382,6 +420,7 @@ std::string WebHost::ReadKey() {
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  NoteKeyRead(dropped_);
   return key;
 }
 
@@ -543,6 +582,7 @@ int WebHost::AskYesNo(const std::string& prompt, const std::string& title) {
 void WebHost::ForgetInput() {
   qvx_clear_events();
   keys_.clear();
+  dropped_ = DroppedFile{};
   keyboard_.CancelAltCode();
   ForgetButtons(buttons_);
   buttonPacer_.waiting = false;
@@ -570,14 +610,19 @@ FileResult WebHost::SaveBytes(const std::string& name, std::string_view bytes, R
 FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   Yield(0, false);
-  const int size = qvx_pick_file(static_cast<double>(maxBytes));
+  const bool dropped = std::exchange(droppedTaken_, false);
+  const double most = static_cast<double>(maxBytes);
+  const int size = dropped                                        ? qvx_take_dropped_file(most)
+                   : name == kLinkFileName && qvx_has_link() != 0 ? qvx_take_link(most)
+                                                                  : qvx_pick_file(most);
   FileResult result;
+  // The chosen file's name, also when it cannot be opened, so that the report names it.
+  std::string picked(static_cast<std::size_t>(qvx_picked_name_size()), '\0');
+  if (size >= 0) bytes.resize(static_cast<std::size_t>(size));
+  qvx_take_picked_file(size >= 0 ? bytes.data() : nullptr, picked.data(), static_cast<int>(picked.size()));
+  picked.resize(std::strlen(picked.c_str()));
+  if (!picked.empty()) name = picked;
   if (size >= 0) {
-    std::string picked(static_cast<std::size_t>(qvx_picked_name_size()), '\0');
-    bytes.resize(static_cast<std::size_t>(size));
-    qvx_take_picked_file(bytes.data(), picked.data(), static_cast<int>(picked.size()));
-    picked.resize(std::strlen(picked.c_str()));
-    if (!picked.empty()) name = picked;
   } else if (size == kPickedTooLarge) {
     result.status = FileStatus::TooLarge;
   } else {
@@ -585,10 +630,40 @@ FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t
     result.reason = size == kPickedNone         ? "no file was chosen"
                     : size == kPickedUnreadable ? "the browser could not read it"
                     : size == kPickerRefused    ? "the browser showed no file picker"
+                    : size == kLinkDamaged      ? "the link is damaged"
                                                 : "it cannot be read";
   }
   ForgetInput();
   return result;
+}
+
+std::string WebHost::TakeDroppedFile() {
+  std::string name = TakeDrop(dropped_);
+  if (!name.empty()) droppedTaken_ = true;
+  return name;
+}
+
+// ---- Clipboard and links ---------------------------------------------------------
+
+std::string WebHost::ClipboardText() {
+  Yield(0, false);
+  char* text = qvx_read_clipboard();
+  std::string copy = text != nullptr ? text : "";
+  std::free(text);
+  return copy;
+}
+
+bool WebHost::SetClipboardText(const std::string& text) {
+  Yield(0, false);
+  return qvx_write_clipboard(text.c_str()) != 0;
+}
+
+FileResult WebHost::CopyDesktopLink(std::string_view desktopText, std::size_t& linkLength) {
+  Yield(0, false);
+  const int length = qvx_copy_link(desktopText.data(), static_cast<int>(desktopText.size()));
+  if (length < 0) return FileResult{FileStatus::Failed, "the browser did not let the page use the clipboard"};
+  linkLength = static_cast<std::size_t>(length);
+  return FileResult{};
 }
 
 FileResult WebHost::OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) {
@@ -682,6 +757,16 @@ std::unique_ptr<Host> CreateWebHost() {
   if (!host->Open()) return nullptr;
   return host;
 }
+
+bool PageParameter(std::string_view name, std::string& value) {
+  char* text = qvx_page_parameter(std::string(name).c_str());
+  if (text == nullptr) return false;
+  value = text;
+  std::free(text);
+  return true;
+}
+
+std::string PageLinkFile() { return qvx_has_link() != 0 ? kLinkFileName : ""; }
 
 void ShowProgramEnded() { qvx_ended("Quorvantix has ended."); }
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The browser edition's end-to-end test: installs the test's npm packages (from the
-# committed lock) into the build directory, serves the page there on 127.0.0.1 the
-# way the README says (python3 -m http.server) and runs page_test.js in headless
-# Chromium against it. Everything started here is ended on exit.
+# committed lock) into MODULES-DIR, serves the site folder that `make web` leaves
+# (build-web/site) on 127.0.0.1 the way the README says (python3 -m http.server) and
+# runs page_test.js in headless Chromium against it. Everything started here is
+# ended on exit. QUORVANTIX_WEB_CASES, a regular expression, runs only the cases
+# whose names match it.
 #
-# usage: run.sh BUILD-WEB-DIR [SCREENSHOT.png]
+# usage: run.sh SITE-DIR MODULES-DIR [SCREENSHOT.png]
 set -euo pipefail
 
-build=$(cd "${1:?usage: $0 BUILD-WEB-DIR [SCREENSHOT.png]}" && pwd)
-picture=${2:-${QUORVANTIX_WEB_PICTURE:-}}
+usage="usage: $0 SITE-DIR MODULES-DIR [SCREENSHOT.png]"
+site=$(cd "${1:?$usage}" && pwd)
+modules=${2:?$usage}
+mkdir -p "$modules"
+modules=$(cd "$modules" && pwd)
+picture=${3:-${QUORVANTIX_WEB_PICTURE:-}}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvantix-web.XXXXXX")
 server_pid=""
@@ -33,13 +39,11 @@ fail() {
 for tool in node npm python3; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
 done
-page_files=(index.html quorvantix.js quorvantix.wasm favicon.png icon-192.png icon-512.png)
-for file in "${page_files[@]}"; do
-  [ -f "$build/$file" ] || fail "$build/$file is missing: build the page first (make web)"
+for file in index.html quorvantix.js quorvantix.wasm manifest.webmanifest sw.js favicon.png icon-192.png icon-512.png; do
+  [ -f "$site/$file" ] || fail "$site/$file is missing: build the page first (make web)"
 done
 
 # The packages, installed again only when the lock has changed.
-modules="$build/web-test"
 if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" || [ ! -d "$modules/node_modules" ]; then
   rm -rf "$modules"
   mkdir -p "$modules"
@@ -47,10 +51,7 @@ if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" || [ ! -d "$m
   (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || fail "npm ci failed"
 fi
 
-# The page's files only (the program and its icons), served from a folder of their own.
-mkdir "$work/site"
-for file in "${page_files[@]}"; do cp "$build/$file" "$work/site/"; done
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.log" 2>&1 &
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
 for _ in $(seq 100); do
@@ -71,6 +72,6 @@ for name, size in (("favicon.png", 32), ("icon-192.png", 192), ("icon-512.png", 
     assert png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (size, size), name
 PY
 
-size=$(cat "$work/site/"* | gzip -9 | wc -c)
-echo "page size: $((size / 1024)) KiB gzipped ($(cat "$work/site/"* | wc -c) bytes as served)"
-node "$here/page_test.js" "http://127.0.0.1:$port/" "$modules" $picture
+size=$(cat "$site/"* | gzip -9 | wc -c)
+echo "page size: $((size / 1024)) KiB gzipped ($(cat "$site/"* | wc -c) bytes as served)"
+node "$here/page_test.js" "http://127.0.0.1:$port/" "$site" "$modules" $picture

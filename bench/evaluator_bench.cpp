@@ -9,7 +9,7 @@
 #include "equations/evaluator.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 #include "platform/host.h"
 #include "support/program_run.h"
 

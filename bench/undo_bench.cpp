@@ -11,7 +11,7 @@
 #include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 #include "support/program_run.h"
 
 namespace quorvantix {

@@ -1,6 +1,6 @@
 // The input core the window and page hosts share: the key buffer's limit, drops,
 // the reads, the sleep's slices and what the Yes/No box makes it forget.
-#include "platform/host_input.h"
+#include "hosts/host_input.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "core/program_state.h"
 #include "core/startup.h"
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 #include "platform/screen.h"
 #include "support/program_run.h"
 

@@ -5,7 +5,7 @@
 // a picture over: the window's and the page's hosts present that array from inside
 // their polls (every read of keys or mouse, Idle, Sleep, ToneSounding, ShowFrame),
 // when it has changed and a frame is due. Both keep their input in PolledHost
-// (platform/host_input.h) and only translate their machine's events into it.
+// (hosts/host_input.h) and only translate their machine's events into it.
 #pragma once
 
 #include <cstddef>

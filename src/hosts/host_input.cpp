@@ -1,4 +1,4 @@
-#include "platform/host_input.h"
+#include "hosts/host_input.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 // window.confirm; files are downloads and the browser's file picker. The program's loops block as they do in the
 // window; the polls give the browser its turn (Asyncify unwinds the program meanwhile) whenever a frame is due and
 // while the program idles, so input arrives and the page stays alive.
-#include "platform/web_host.h"
+#include "hosts/web_host.h"
 
 #include <emscripten.h>
 
@@ -22,15 +22,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_input.h"
+#include "hosts/host_input.h"
+#include "hosts/pc_keyboard.h"
+#include "hosts/poll_rules.h"
+#include "hosts/texels.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
-#include "platform/pc_keyboard.h"
 #include "platform/picture.h"
-#include "platform/poll_rules.h"
 #include "platform/screen.h"
 #include "platform/screen_picture.h"
-#include "platform/texels.h"
 
 // The page's side, in web_host.js.
 extern "C" {

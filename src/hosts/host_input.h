@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dropped_file.h"
+#include "hosts/dropped_file.h"
+#include "hosts/pc_keyboard.h"
+#include "hosts/poll_rules.h"
 #include "platform/host.h"
-#include "platform/pc_keyboard.h"
-#include "platform/poll_rules.h"
 
 namespace quorvantix {
 

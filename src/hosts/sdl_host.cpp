@@ -1,7 +1,7 @@
 // The SDL2 host: shows the screen array in a window at the 4:3 shape of its monitor,
 // turns SDL's events into PC keys and mouse readings, plays square-wave tones and
 // asks the Yes/No question. The program polls; everything here happens in the polls.
-#include "platform/sdl_host.h"
+#include "hosts/sdl_host.h"
 
 #include <SDL.h>
 #include <pthread.h>
@@ -27,17 +27,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_access.h"
-#include "platform/host_input.h"
-#include "platform/kept_desktop.h"
+#include "hosts/file_access.h"
+#include "hosts/host_input.h"
+#include "hosts/kept_desktop.h"
+#include "hosts/local_clock.h"
+#include "hosts/pc_keyboard.h"
+#include "hosts/poll_rules.h"
+#include "hosts/texels.h"
 #include "platform/keyboard.h"
-#include "platform/local_clock.h"
 #include "platform/message_box.h"
-#include "platform/pc_keyboard.h"
 #include "platform/picture.h"
-#include "platform/poll_rules.h"
 #include "platform/screen.h"
-#include "platform/texels.h"
 
 // Last: the X11 headers it brings define KeyStroke and None as macros.
 #include <SDL_syswm.h>

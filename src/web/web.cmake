@@ -8,7 +8,7 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 # The picture of the screen and the file system are the browser's (downloads, the
 # file picker, a canvas encoding the PNG): the native ones are left out.
 list(FILTER WEB_SOURCES EXCLUDE REGEX
-     "/src/(main\\.cpp|platform/screen_picture\\.cpp|hosts/((sdl|headless)_host|file_access|kept_desktop)\\.cpp)$")
+     "/src/(main\\.cpp|headless/.*|platform/screen_picture\\.cpp|hosts/((sdl|headless)_host|file_access|kept_desktop)\\.cpp)$")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/hosts/web_host.js)
 
 # giflib, the GIF encoder the window edition links from Debian's libgif-dev, compiled

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/local_clock.h"
+#include "hosts/local_clock.h"
 
 namespace quorvantix {
 namespace {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "hosts/sdl_host.h"
 #include "platform/host.h"
 #include "platform/screen.h"
-#include "platform/sdl_host.h"
 
 namespace quorvantix {
 namespace {

@@ -10,14 +10,14 @@
 #include "desktop/drawing.h"
 #include "equations/plot_run.h"
 #include "equations/run_recording.h"
+#include "headless/program_run.h"
+#include "hosts/headless_host.h"
 #include "platform/animation_frames.h"
 #include "platform/gif_writer.h"
-#include "platform/headless_host.h"
 #include "platform/images.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/screen_picture.h"
-#include "support/program_run.h"
 
 namespace quorvantix {
 namespace {

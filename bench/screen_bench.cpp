@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 #include "platform/screen.h"
 
 namespace quorvantix {

@@ -11,8 +11,8 @@
 #include "desktop/undo.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
-#include "platform/headless_host.h"
-#include "support/program_run.h"
+#include "headless/program_run.h"
+#include "hosts/headless_host.h"
 
 namespace quorvantix {
 namespace {

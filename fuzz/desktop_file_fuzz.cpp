@@ -16,9 +16,9 @@
 #include "equations/evaluator.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"
+#include "headless/program_run.h"
+#include "hosts/headless_host.h"
 #include "platform/errors.h"
-#include "platform/headless_host.h"
-#include "support/program_run.h"
 
 namespace {
 quorvantix::HeadlessHost* host = nullptr;

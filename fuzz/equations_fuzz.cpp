@@ -14,9 +14,9 @@
 #include "equations/evaluator.h"
 #include "equations/language.h"
 #include "equations/plot_run.h"
+#include "headless/program_run.h"
 #include "platform/errors.h"
 #include "support/invariants.h"
-#include "support/program_run.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "headless/program_run.h"
 #include "support/invariants.h"
-#include "support/program_run.h"
 
 namespace {
 

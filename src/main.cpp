@@ -16,8 +16,8 @@
 #include "desktop/file_commands.h"
 #include "desktop/undo.h"
 #include "equations/plot_run.h"
+#include "hosts/sdl_host.h"
 #include "platform/host.h"
-#include "platform/sdl_host.h"
 
 namespace {
 

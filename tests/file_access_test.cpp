@@ -1,6 +1,6 @@
 // Local files for the window's host, in a folder of the test's own: saves that never
 // leave a half-written file, replacing only when asked, and reads with a size limit.
-#include "platform/file_access.h"
+#include "hosts/file_access.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,6 +1,6 @@
 // The headless host's PNG of the screen: pixel for pixel, and scaled to the 4:3
 // shape of the window, where every screen pixel shows as a whole block.
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
 // The window edition's kept desktop file: where it lives, written as F2 writes with
 // its folder made, read back, and a folder that cannot be written reported once.
-#include "platform/kept_desktop.h"
+#include "hosts/kept_desktop.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The local clock against the calendar, in a zone with summer time.
-#include "platform/local_clock.h"
+#include "hosts/local_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/program_state.h"
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 
 namespace quorvantix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 
 namespace quorvantix {
 namespace {

@@ -1,5 +1,5 @@
 // The PC keys that key presses and typed text give, as both hosts translate them.
-#include "platform/pc_keyboard.h"
+#include "hosts/pc_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The hosts' poll rules: when an idle program may wait for input, and how button
 // events are paced and their presses kept for the next mouse read.
-#include "platform/poll_rules.h"
+#include "hosts/poll_rules.h"
 
 #include <gtest/gtest.h>
 

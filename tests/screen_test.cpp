@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "hosts/headless_host.h"
 #include "platform/errors.h"
 #include "platform/font.h"
-#include "platform/headless_host.h"
 #include "support/scenario.h"
 
 namespace quorvantix {

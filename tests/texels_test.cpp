@@ -1,5 +1,5 @@
 // The palette conversion of the screen that the window and the page show.
-#include "platform/texels.h"
+#include "hosts/texels.h"
 
 #include <gtest/gtest.h>
 

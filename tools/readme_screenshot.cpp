@@ -5,9 +5,9 @@
 
 #include "core/program_state.h"
 #include "core/startup.h"
-#include "platform/headless_host.h"
+#include "headless/program_run.h"
+#include "hosts/headless_host.h"
 #include "platform/screen.h"
-#include "support/program_run.h"
 
 int main(int argc, char** argv) {
   using namespace quorvantix;

@@ -1,6 +1,11 @@
 // The one interface between the program and the machine: window, keys, mouse,
 // clock, sound, the Yes/No box and files. The SDL host serves users; the headless
 // host serves tests, benchmarks and fuzzers with scripted input and a virtual clock.
+// The program draws into the global screen array (platform/screen.h) and never hands
+// a picture over: the window's and the page's hosts present that array from inside
+// their polls (every read of keys or mouse, Idle, Sleep, ToneSounding, ShowFrame),
+// when it has changed and a frame is due. Both keep their input in PolledHost
+// (hosts/host_input.h) and only translate their machine's events into it.
 #pragma once
 
 #include <cstddef>

@@ -11,8 +11,8 @@
 #include "desktop/file_commands.h"
 #include "desktop/undo.h"
 #include "equations/plot_run.h"
+#include "hosts/web_host.h"
 #include "platform/host.h"
-#include "platform/web_host.h"
 
 namespace {
 

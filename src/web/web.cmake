@@ -4,12 +4,11 @@
 # the app manifest, the service worker and the icons. Serving that folder is all a
 # browser needs.
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 # The picture of the screen and the file system are the browser's (downloads, the
-# file picker, a canvas encoding the PNG): the native ones are left out.
-list(FILTER WEB_SOURCES EXCLUDE REGEX
-     "/src/(main\\.cpp|platform/((sdl|headless)_host|screen_picture|file_access|kept_desktop)\\.cpp)$")
-set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web_host.js)
+# file picker, a canvas encoding the PNG): the native ones (cmake/sources.cmake's
+# *_native lists) are left out.
+set(WEB_SOURCES ${QUORVANTIX_PROGRAM_SOURCES} ${QUORVANTIX_page_host} ${QUORVANTIX_web})
+set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/hosts/web_host.js)
 
 # giflib, the GIF encoder the window edition links from Debian's libgif-dev, compiled
 # here from Debian's source package of it (fetched once into the build directory).

@@ -6,10 +6,10 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "desktop/model.h"
+#include "headless/program_run.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
-#include "support/program_run.h"
 #include "support/scenario.h"
 #include "ui/menu_bar.h"
 

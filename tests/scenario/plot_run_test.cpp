@@ -16,6 +16,7 @@
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
+#include "headless/program_run.h"
 #include "platform/errors.h"
 #include "platform/font.h"
 #include "platform/host.h"
@@ -23,7 +24,6 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "support/desktop_script.h"
-#include "support/program_run.h"
 #include "support/scenario.h"
 
 namespace quorvantix {

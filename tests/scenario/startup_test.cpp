@@ -12,9 +12,9 @@
 #include "desktop/model.h"
 #include "equations/editor_window.h"
 #include "equations/language.h"
+#include "headless/program_run.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "support/program_run.h"
 #include "support/scenario.h"
 #include "ui/menu_bar.h"
 

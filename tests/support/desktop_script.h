@@ -2,7 +2,7 @@
 // them) with the mouse.
 #pragma once
 
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 #include "ui/menu_bar.h"
 
 namespace quorvantix::test_support {

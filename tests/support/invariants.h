@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 
 namespace quorvantix::test_support {
 

@@ -6,9 +6,9 @@
 
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "headless/program_run.h"
 #include "platform/font.h"
 #include "platform/screen.h"
-#include "support/program_run.h"
 
 namespace quorvantix::test_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 #include "support/invariants.h"
 
 namespace quorvantix::test_support {

@@ -1,2 +1,2 @@
 #include "core/main_loop.h"
-#include "platform/sdl_host.h"
+#include "hosts/sdl_host.h"

@@ -1,1 +1,1 @@
-#  include <platform/web_host.h>
+#  include <hosts/web_host.h>

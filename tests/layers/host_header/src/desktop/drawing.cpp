@@ -1,1 +1,1 @@
-#include "platform/sdl_host.h"
+#include "hosts/sdl_host.h"

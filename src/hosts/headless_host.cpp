@@ -1,5 +1,5 @@
 // The scripted host: every poll advances the virtual clock and the script.
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 
 #include <cstdio>
 #include <vector>

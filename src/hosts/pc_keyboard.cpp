@@ -1,5 +1,5 @@
 // The translation of key presses and typed text into the PC keys the program reads.
-#include "platform/pc_keyboard.h"
+#include "hosts/pc_keyboard.h"
 
 #include "platform/keyboard.h"
 #include "platform/utf8.h"

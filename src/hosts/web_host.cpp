@@ -4,7 +4,7 @@
 // window.confirm; files are downloads and the browser's file picker. The program's loops block as they do in the
 // window; the polls give the browser its turn (Asyncify unwinds the program meanwhile) whenever a frame is due and
 // while the program idles, so input arrives and the page stays alive.
-#include "platform/web_host.h"
+#include "hosts/web_host.h"
 
 #include <emscripten.h>
 
@@ -17,21 +17,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/dropped_file.h"
+#include "hosts/host_input.h"
+#include "hosts/pc_keyboard.h"
+#include "hosts/poll_rules.h"
+#include "hosts/texels.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
-#include "platform/pc_keyboard.h"
 #include "platform/picture.h"
-#include "platform/poll_rules.h"
 #include "platform/screen.h"
 #include "platform/screen_picture.h"
-#include "platform/texels.h"
 
 // The page's side, in web_host.js.
 extern "C" {
@@ -77,22 +76,14 @@ namespace {
 // The browser gets its turn this often while the program is busy: it shows the
 // frame presented just before, delivers input and keeps the page responsive.
 constexpr double kFrameInterval = 16.0;
-// Keys waiting in the buffer beyond this many are dropped, as a full PC buffer did.
-constexpr std::size_t kKeyBufferSize = 256;
 
 // A tone holds the speaker while more than four 512-sample buffers at 44100 Hz are
 // still to play, so a stream of tones has no gaps although the page may be late for
 // a frame.
 constexpr double kToneLookaheadSeconds = 4.0 * 512.0 / 44100.0;
 constexpr double kToneVolume = 6000.0 / 32768.0;
-constexpr double kLongestToneSeconds = 86400.0;
-constexpr int kBellHz = 880;
-constexpr double kBellSeconds = 0.12;
 // A wait with no time limit, ended by input only.
 constexpr int kUntilInput = -1;
-// Sleep lets the browser run in slices of at most this long, each ended by a poll.
-constexpr double kSleepSliceMilliseconds = 10.0;
-constexpr double kLongestSleepSeconds = 3600.0;
 // What qvx_pick_file reports instead of a file's size.
 constexpr int kPickedNone = -1;
 constexpr int kPickedTooLarge = -2;
@@ -203,7 +194,7 @@ bool IsOneCharacter(std::string_view key) {
   return key.size() == length;
 }
 
-class WebHost final : public Host {
+class WebHost final : public PolledHost {
  public:
   WebHost() = default;
   WebHost(const WebHost&) = delete;
@@ -212,10 +203,7 @@ class WebHost final : public Host {
   // Takes over the page's canvas; false when there is none.
   bool Open();
 
-  std::string ReadKey() override;
   bool HasMouse() override { return hasMouse_; }
-  MouseReading ReadMouse() override;
-  void SetPointerVisible(bool visible) override { pointerWanted_ = visible; }
   // A caller that reads the clock is timing something (the plot run): its loop
   // must run at full pace, so a clock read counts as work, never as idling.
   double SecondsSinceMidnight() override {
@@ -223,10 +211,7 @@ class WebHost final : public Host {
     return qvx_local_seconds();
   }
   void StartTone(int frequencyHz, double durationSeconds) override;
-  bool ToneSounding() override;
-  void Bell() override { StartTone(kBellHz, kBellSeconds); }
   int AskYesNo(const std::string& prompt, const std::string& title) override;
-  void Idle() override;
   FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override;
   FileResult OpenBytes(std::string& name, std::string& bytes, std::size_t maxBytes) override;
   FileResult SavePicture(const Screen& shown, std::string& name) override;
@@ -235,7 +220,6 @@ class WebHost final : public Host {
   FileResult EndStream(int stream, Keep keep) override;
   std::tm LocalTime() override;
   void SetTitle(const std::string& title) override;
-  void Sleep(double seconds) override;
   void ShowFrame() override;
   std::string ClipboardText() override;
   bool SetClipboardText(const std::string& text) override;
@@ -249,19 +233,22 @@ class WebHost final : public Host {
   FileResult OpenKeptDesktop(std::string& name, std::string& bytes, std::size_t maxBytes) override;
 
  private:
-  enum class PollKind { Keyboard, Mouse, Other };
-
-  void Poll(PollKind kind);
+  void Poll(PollKind kind) override;
+  double NowSeconds() override { return Seconds(emscripten_get_now()); }
+  void WaitForInput(int milliseconds) override { Yield(milliseconds, true); }
+  // The browser runs meanwhile: frames are shown, input is queued, tones go on.
+  void Pause(double seconds) override { Yield(static_cast<int>(std::ceil(seconds * 1000.0)), false); }
+  void PollEnded() override { lastPollEnd_ = emscripten_get_now(); }
+  double ToneWaitSeconds() const override;
   // Takes queued events as this poll's batch; true when any was handled.
   bool HandleEvents(PollKind kind, double now);
   void HandleEvent(const EventRecord& event);
   void HandleKeyDown(const EventRecord& event);
   void MovePointer(int pageX, int pageY);
-  void PushKey(std::string key);
   void UpdatePicture();
   // Keys and clicks made while the browser's own box or picker had the page are
   // not the program's.
-  void ForgetInput();
+  void ForgetPageInput();
   // Presents what is new (unless the screen may be half erased, after a loop marked
   // its whole picture) and lets the browser run for `milliseconds` (until input
   // arrives when wakeOnInput is set).
@@ -269,8 +256,6 @@ class WebHost final : public Host {
   void Yield(int milliseconds, bool wakeOnInput, PictureState shown = PictureState::Whole);
   void Present();
   void ApplyPointerVisibility();
-  // Seconds until the previous tone no longer holds the speaker (0 when it does not).
-  double ToneWaitSeconds() const;
 
   // Files written piece by piece collect here until they are offered as downloads.
   struct Stream {
@@ -292,23 +277,12 @@ class WebHost final : public Host {
   // polls is judged by its mean over the quiet stretch.
   IdleWatch idle_{GapJudgement::MeanGap};
   bool clockRead_ = false;
-  ButtonPacer buttonPacer_;
   bool frameShown_ = false;  // ShowFrame was called since the last poll
   FrameWatch frames_;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};  // the screen as last sent to the page
 
-  std::deque<std::string> keys_;
-  PcKeyboard keyboard_;
-
-  MouseReading mouse_;
-  MouseButtons buttons_;
-  int wheelNotches_ = 0;  // turned since the last mouse read
-  bool pointerWanted_ = false;
-  int pointerShown_ = -1;  // unknown until first applied
-
-  // A file dropped on the page, kept by web_host.js; the next open after the
-  // program has taken it reads it.
-  DroppedFile dropped_;
+  // The program has taken the file dropped on the page, which web_host.js keeps:
+  // the next open reads it.
   bool droppedTaken_ = false;
 
   double audioToneEnd_ = 0;   // on the audio clock, in seconds
@@ -375,84 +349,34 @@ bool WebHost::HandleEvents(PollKind kind, double now) {
     qvx_take_event(&event, kEventTextSize);
     HandleEvent(event);
   };
-  return TakeEventBatch(buttonPacer_, kind == PollKind::Mouse, Seconds(now), peek, take);
+  return TakeEventBatch(Pacer(), kind == PollKind::Mouse, Seconds(now), peek, take);
 }
 
 void WebHost::HandleEvent(const EventRecord& event) {
   switch (event.type) {
     case EventType::KeyDown: HandleKeyDown(event); break;
-    case EventType::KeyUp: {
-      std::string code = keyboard_.KeyUp(KeyboardKeyOf(event.code), (event.modifiers & kLeftAltHeld) != 0);
-      if (!code.empty()) PushKey(std::move(code));
-      break;
-    }
+    case EventType::KeyUp: ReleaseKey(KeyboardKeyOf(event.code), (event.modifiers & kLeftAltHeld) != 0); break;
     case EventType::PointerMove: MovePointer(event.x, event.y); break;
     case EventType::PointerDown:
     case EventType::PointerUp: {
       MovePointer(event.x, event.y);
       const bool down = event.type == EventType::PointerDown;
       if (event.button == 0) {
-        SetButton(buttons_, MouseButton::Left, down);
+        PressButton(MouseButton::Left, down);
       } else if (event.button == 2) {
-        SetButton(buttons_, MouseButton::Right, down);
+        PressButton(MouseButton::Right, down);
       }
       break;
     }
-    case EventType::Wheel: wheelNotches_ = std::clamp(wheelNotches_ + event.x, -1000, 1000); break;
-    case EventType::FocusLost: keyboard_.FocusLost(); break;
-    case EventType::Drop:
-      if (keys_.size() < kKeyBufferSize) {
-        NoteDrop(dropped_, event.key[0] != '\0' ? event.key : "dropped.qvx", keys_.size());
-        PushKey(std::string{'\0', kScanF3});
-      }
-      break;
+    case EventType::Wheel: TurnWheel(event.x); break;
+    case EventType::FocusLost: LoseFocus(); break;
+    case EventType::Drop: DropFile(event.key[0] != '\0' ? event.key : "dropped.qvx"); break;
     case EventType::Resize:
       UpdatePicture();
       presentNeeded_ = true;
       break;
     case EventType::None: break;
   }
-}
-
-std::string WebHost::ReadKey() {
-  Poll(PollKind::Keyboard);
-  ForgetStalePresses(buttons_);
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  NoteKeyRead(dropped_);
-  return key;
-}
-
-MouseReading WebHost::ReadMouse() {
-  Poll(PollKind::Mouse);
-  MouseReading reading = mouse_;
-  ReadButtons(buttons_, reading);
-  reading.wheelNotches = wheelNotches_;
-  wheelNotches_ = 0;
-  return reading;
-}
-
-void WebHost::Idle() {
-  Poll(PollKind::Other);
-  // The program is waiting for a tone: sleep towards its end instead of spinning.
-  const int waitMilliseconds = ToneIdleWaitMilliseconds(ToneWaitSeconds());
-  if (waitMilliseconds > 0) {
-    Yield(waitMilliseconds, true);
-    lastPollEnd_ = emscripten_get_now();
-  }
-}
-
-void WebHost::Sleep(double seconds) {
-  const double end = emscripten_get_now() + std::clamp(seconds, 0.0, kLongestSleepSeconds) * 1000.0;
-  for (;;) {
-    Poll(PollKind::Other);
-    const double left = end - emscripten_get_now();
-    if (left <= 0) break;
-    // The browser runs meanwhile: frames are shown, input is queued, tones go on.
-    Yield(static_cast<int>(std::ceil(std::min(left, kSleepSliceMilliseconds))), false);
-  }
-  lastPollEnd_ = emscripten_get_now();
 }
 
 void WebHost::ShowFrame() {
@@ -471,10 +395,6 @@ void WebHost::Yield(int milliseconds, bool wakeOnInput, PictureState shown) {
 
 // ---- Keys ------------------------------------------------------------------------
 
-void WebHost::PushKey(std::string key) {
-  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
-}
-
 void WebHost::HandleKeyDown(const EventRecord& event) {
   const std::string_view key = event.key;
   const bool typesText = IsOneCharacter(key);
@@ -489,14 +409,12 @@ void WebHost::HandleKeyDown(const EventRecord& event) {
   press.leftAlt = press.alt && (event.modifiers & kLeftAltHeld) != 0;
   press.repeat = (event.modifiers & kRepeat) != 0;
   press.typesText = typesText;
-  const KeyOutcome outcome = keyboard_.KeyDown(press);
-  if (outcome.toggleFullscreen) qvx_fullscreen();
-  if (!outcome.key.empty()) PushKey(outcome.key);
+  if (PressKey(press)) qvx_fullscreen();
   // The browser gives the typed character with the key press. Ctrl chords type
   // nothing, except AltGr, which some systems report as Ctrl+Alt.
   const bool altGraph = (event.modifiers & kAltGraph) != 0;
   if (typesText && (!press.ctrl || altGraph)) {
-    for (char c : keyboard_.Text(key)) PushKey(std::string(1, c));
+    TypeText(key);
   }
 }
 
@@ -512,8 +430,8 @@ void WebHost::UpdatePicture() {
 void WebHost::MovePointer(int pageX, int pageY) {
   std::array<int, 4> sizes{};
   qvx_viewport(sizes.data());
-  mouse_.x = LogicalFromWindow(pageX, sizes[0], sizes[2], picture_.x, picture_.width, kScreenWidth);
-  mouse_.y = LogicalFromWindow(pageY, sizes[1], sizes[3], picture_.y, picture_.height, kScreenHeight);
+  PlacePointer(LogicalFromWindow(pageX, sizes[0], sizes[2], picture_.x, picture_.width, kScreenWidth),
+               LogicalFromWindow(pageY, sizes[1], sizes[3], picture_.y, picture_.height, kScreenHeight));
 }
 
 void WebHost::Present() {
@@ -533,10 +451,8 @@ void WebHost::Present() {
 void WebHost::ApplyPointerVisibility() {
   // The program hides and shows the pointer around every drawing; only the state at
   // a poll is ever seen, so only that is handed to the page.
-  const int wanted = pointerWanted_ ? 1 : 0;
-  if (wanted == pointerShown_) return;
-  qvx_set_pointer_visible(wanted);
-  pointerShown_ = wanted;
+  bool visible = false;
+  if (PointerChange(visible)) qvx_set_pointer_visible(visible ? 1 : 0);
 }
 
 // ---- Sound -----------------------------------------------------------------------
@@ -564,29 +480,19 @@ double WebHost::ToneWaitSeconds() const {
   return std::max(audioToneEnd_ - audioNow - kToneLookaheadSeconds, 0.0);
 }
 
-bool WebHost::ToneSounding() {
-  Poll(PollKind::Other);
-  return ToneWaitSeconds() > 0;
-}
-
 // ---- The question box ------------------------------------------------------------
 
 int WebHost::AskYesNo(const std::string& prompt, const std::string& title) {
   // Show the screen before the browser's box blocks the page.
   Yield(0, false);
   const bool yes = qvx_confirm(prompt.c_str(), title.c_str()) != 0;
-  ForgetInput();
+  ForgetPageInput();
   return yes ? kAnswerYes : kAnswerNo;
 }
 
-void WebHost::ForgetInput() {
+void WebHost::ForgetPageInput() {
   qvx_clear_events();
-  keys_.clear();
-  dropped_ = DroppedFile{};
-  keyboard_.CancelAltCode();
-  ForgetButtons(buttons_);
-  buttonPacer_.waiting = false;
-  wheelNotches_ = 0;
+  ForgetInput();
   presentNeeded_ = true;
   Present();
   lastPollEnd_ = emscripten_get_now();
@@ -633,12 +539,12 @@ FileResult WebHost::OpenBytes(std::string& name, std::string& bytes, std::size_t
                     : size == kLinkDamaged      ? "the link is damaged"
                                                 : "it cannot be read";
   }
-  ForgetInput();
+  ForgetPageInput();
   return result;
 }
 
 std::string WebHost::TakeDroppedFile() {
-  std::string name = TakeDrop(dropped_);
+  std::string name = PolledHost::TakeDroppedFile();
   if (!name.empty()) droppedTaken_ = true;
   return name;
 }

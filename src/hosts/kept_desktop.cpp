@@ -1,10 +1,10 @@
 // The kept file through the same writer and reader as F2 and F3.
-#include "platform/kept_desktop.h"
+#include "hosts/kept_desktop.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "platform/file_access.h"
+#include "hosts/file_access.h"
 
 namespace quorvantix {
 

@@ -2,7 +2,7 @@
 // tools alike (no test framework).
 #pragma once
 
-#include "platform/headless_host.h"
+#include "hosts/headless_host.h"
 
 namespace quorvantix::test_support {
 

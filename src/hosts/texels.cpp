@@ -1,5 +1,5 @@
 // The palette conversion of the screen for the hosts that show it.
-#include "platform/texels.h"
+#include "hosts/texels.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The hosts' shared poll rules.
-#include "platform/poll_rules.h"
+#include "hosts/poll_rules.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Local files through POSIX calls, with errors turned into short reasons.
-#include "platform/file_access.h"
+#include "hosts/file_access.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // The SDL2 host: shows the screen array in a window at the 4:3 shape of its monitor,
 // turns SDL's events into PC keys and mouse readings, plays square-wave tones and
 // asks the Yes/No question. The program polls; everything here happens in the polls.
-#include "platform/sdl_host.h"
+#include "hosts/sdl_host.h"
 
 #include <SDL.h>
 #include <pthread.h>
@@ -27,17 +27,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dropped_file.h"
-#include "platform/file_access.h"
-#include "platform/kept_desktop.h"
+#include "hosts/file_access.h"
+#include "hosts/host_input.h"
+#include "hosts/kept_desktop.h"
+#include "hosts/local_clock.h"
+#include "hosts/pc_keyboard.h"
+#include "hosts/poll_rules.h"
+#include "hosts/texels.h"
 #include "platform/keyboard.h"
-#include "platform/local_clock.h"
 #include "platform/message_box.h"
-#include "platform/pc_keyboard.h"
 #include "platform/picture.h"
-#include "platform/poll_rules.h"
 #include "platform/screen.h"
-#include "platform/texels.h"
 
 // Last: the X11 headers it brings define KeyStroke and None as macros.
 #include <SDL_syswm.h>
@@ -58,11 +58,6 @@ double Seconds(Clock::time_point time) { return Seconds(time.time_since_epoch())
 constexpr auto kPresentInterval = 16ms;
 // One pump costs a few microseconds; the program may poll millions of times a second.
 constexpr auto kPumpInterval = 1ms;
-// Sleep polls the window between slices of at most this long.
-constexpr auto kSleepSlice = 10ms;
-constexpr double kLongestSleepSeconds = 3600.0;
-// Keys waiting in the buffer beyond this many are dropped, as a full PC buffer did.
-constexpr std::size_t kKeyBufferSize = 256;
 // While the question box is open the window is served in polls this far apart at most.
 constexpr int kQuestionWaitMilliseconds = 10;
 // The arguments that start this program's binary as the question process.
@@ -86,11 +81,6 @@ constexpr int kToneLookaheadSamples = static_cast<int>(kToneLookaheadSeconds * k
 constexpr double kToneLeadSeconds = 0.2;
 constexpr auto kToneLeadSamples = static_cast<std::uint64_t>(kToneLeadSeconds * kSampleRate);
 constexpr std::int16_t kToneAmplitude = 6000;
-// Longer tones are cut to this length (a day of samples still fits the counters).
-constexpr double kLongestToneSeconds = 86400.0;
-// The console bell: a short A5.
-constexpr int kBellHz = 880;
-constexpr double kBellSeconds = 0.12;
 
 // The window is never smaller than this, so the picture stays legible.
 constexpr int kMinimumWindowWidth = 640;
@@ -250,7 +240,7 @@ bool QuestionProcess::Finished(int& answer) {
   return true;
 }
 
-class SdlHost final : public Host {
+class SdlHost final : public PolledHost {
  public:
   SdlHost() = default;
   SdlHost(const SdlHost&) = delete;
@@ -261,10 +251,10 @@ class SdlHost final : public Host {
   // standard error when there is no display to show the window on.
   bool Open();
 
+  // Both log what they read when the input log is on.
   std::string ReadKey() override;
   bool HasMouse() override { return hasMouse_; }
   MouseReading ReadMouse() override;
-  void SetPointerVisible(bool visible) override { pointerWanted_ = visible; }
   // A caller that reads the clock is timing something (the plot run): its loop
   // must run at full pace, so a clock read counts as work, never as idling.
   double SecondsSinceMidnight() override {
@@ -272,10 +262,7 @@ class SdlHost final : public Host {
     return localClock_.SecondsSinceMidnight(std::chrono::system_clock::now());
   }
   void StartTone(int frequencyHz, double durationSeconds) override;
-  bool ToneSounding() override;
-  void Bell() override { StartTone(kBellHz, kBellSeconds); }
   int AskYesNo(const std::string& prompt, const std::string& title) override;
-  void Idle() override;
   FileResult SaveBytes(const std::string& name, std::string_view bytes, Replace replace) override {
     return SaveFileAtomically(name, bytes, replace);
   }
@@ -307,14 +294,12 @@ class SdlHost final : public Host {
     SDL_SetWindowTitle(window_, title.c_str());
     SetX11Title(window_, title);
   }
-  void Sleep(double seconds) override;
   void ShowFrame() override;
   std::string ClipboardText() override;
   bool SetClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
   FileResult CopyDesktopLink(std::string_view, std::size_t&) override {
     return FileResult{FileStatus::Failed, "only the browser edition has a web address"};
   }
-  std::string TakeDroppedFile() override { return TakeDrop(dropped_); }
   // The window edition keeps the desktop after each step and at the end; typing
   // and saves are kept with the next of those.
   void KeepDesktop(std::string_view text, KeepMoment moment) override {
@@ -325,7 +310,6 @@ class SdlHost final : public Host {
   }
 
  private:
-  enum class PollKind { Keyboard, Mouse, Other };
   // The steps of Open, in this order; each false step has said why on standard error.
   void ReadSettings();  // the environment's switches for the mouse and the input log
   bool StartVideo();    // SDL's video, refused when there is no display to show it on
@@ -349,7 +333,14 @@ class SdlHost final : public Host {
   // Notes a quit request as soon as SDL queues it, behind however many events.
   static int SDLCALL WatchForQuit(void* host, SDL_Event* event);
 
-  void Poll(PollKind kind);
+  void Poll(PollKind kind) override;
+  double NowSeconds() override { return Seconds(Clock::now()); }
+  void WaitForInput(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
+  void Pause(double seconds) override {
+    std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+  }
+  void PollEnded() override { lastPollEnd_ = Clock::now(); }
+  double ToneWaitSeconds() const override;
   // Takes queued events as this poll's batch; true when any was handled.
   bool HandleEvents(PollKind kind, Clock::time_point now);
   void HandleEvent(const SDL_Event& event);
@@ -363,7 +354,6 @@ class SdlHost final : public Host {
   void MovePointer(int windowX, int windowY);
   // Whether a text event follows in the events still queued, before the next key press.
   bool TextFollows() const;
-  void PushKey(std::string key);
   void ToggleFullscreen();
   // The size of what the picture is drawn into, in pixels.
   bool OutputSize(int& width, int& height);
@@ -380,8 +370,6 @@ class SdlHost final : public Host {
   void PresentToSurface(bool whole);
   void ScaleRows(SDL_Surface* surface, int first, int last);
   void ApplyPointerVisibility();
-  // Seconds until the previous tone no longer holds the speaker (0 when it does not).
-  double ToneWaitSeconds() const;
 
   SDL_Window* window_ = nullptr;
   std::string title_ = "Quorvantix";
@@ -415,19 +403,9 @@ class SdlHost final : public Host {
   Clock::time_point lastPollEnd_{};
   IdleWatch idle_;
   bool clockRead_ = false;
-  ButtonPacer buttonPacer_;
   LocalClock localClock_;
 
-  std::deque<std::string> keys_;
-  DroppedFile dropped_;  // the last file dropped on the window, by its path
-  PcKeyboard keyboard_;
-
-  MouseReading mouse_;
-  MouseButtons buttons_;
   bool pointerOutside_ = false;  // the pointer has left the window and not come back
-  int wheelNotches_ = 0;         // turned since the last mouse read
-  bool pointerWanted_ = false;
-  int pointerShown_ = -1;  // unknown until first applied
 
   ToneSchedule schedule_;
   Clock::time_point silentToneEnd_{};
@@ -630,7 +608,7 @@ bool SdlHost::HandleEvents(PollKind kind, Clock::time_point now) {
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     HandleEvent(event);
   };
-  return TakeEventBatch(buttonPacer_, kind == PollKind::Mouse, Seconds(now), peek, take);
+  return TakeEventBatch(Pacer(), kind == PollKind::Mouse, Seconds(now), peek, take);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -647,26 +625,20 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       MovePointer(event.button.x, event.button.y);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (event.button.button == SDL_BUTTON_LEFT) {
-        SetButton(buttons_, MouseButton::Left, down);
+        PressButton(MouseButton::Left, down);
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        SetButton(buttons_, MouseButton::Right, down);
+        PressButton(MouseButton::Right, down);
       }
       break;
     }
-    case SDL_MOUSEWHEEL: {
-      const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      wheelNotches_ = std::clamp(wheelNotches_ + notches, -1000, 1000);
+    case SDL_MOUSEWHEEL:
+      TurnWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
       break;
-    }
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_DROPFILE:
-      // The file opens as with F3: its key brings the program to take it. Of several
-      // files dropped at once the last is opened.
+      // Of several files dropped at once the last is opened.
       if (event.drop.file != nullptr) {
-        if (keys_.size() < kKeyBufferSize) {
-          NoteDrop(dropped_, event.drop.file, keys_.size());
-          PushKey(std::string{'\0', kScanF3});
-        }
+        DropFile(event.drop.file);
         SDL_free(event.drop.file);
       }
       break;
@@ -683,13 +655,8 @@ std::string SdlHost::ClipboardText() {
 }
 
 std::string SdlHost::ReadKey() {
-  Poll(PollKind::Keyboard);
-  ForgetStalePresses(buttons_);
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  NoteKeyRead(dropped_);
-  if (logInput_) {
+  std::string key = PolledHost::ReadKey();
+  if (logInput_ && !key.empty()) {
     std::cerr << "quorvantix: key";
     for (char c : key) std::cerr << ' ' << static_cast<int>(static_cast<unsigned char>(c));
     std::cerr << "\n";
@@ -698,40 +665,13 @@ std::string SdlHost::ReadKey() {
 }
 
 MouseReading SdlHost::ReadMouse() {
-  Poll(PollKind::Mouse);
-  MouseReading reading = mouse_;
-  ReadButtons(buttons_, reading);
-  reading.wheelNotches = wheelNotches_;
-  wheelNotches_ = 0;
+  const MouseReading reading = PolledHost::ReadMouse();
   if (logInput_ && (reading.left != lastReading_.left || reading.right != lastReading_.right)) {
     std::cerr << "quorvantix: mouse " << reading.x << ' ' << reading.y << ' ' << (reading.left ? 1 : 0) << ' '
               << (reading.right ? 1 : 0) << "\n";
   }
   lastReading_ = reading;
   return reading;
-}
-
-void SdlHost::Idle() {
-  Poll(PollKind::Other);
-  // The program is waiting for a tone: sleep towards its end instead of spinning.
-  const int waitMilliseconds = ToneIdleWaitMilliseconds(ToneWaitSeconds());
-  if (waitMilliseconds > 0) {
-    SDL_WaitEventTimeout(nullptr, waitMilliseconds);
-    lastPollEnd_ = Clock::now();
-  }
-}
-
-void SdlHost::Sleep(double seconds) {
-  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongestSleepSeconds)));
-  for (;;) {
-    Poll(PollKind::Other);
-    const auto now = Clock::now();
-    if (now >= end) break;
-    // Short slices keep the window answering (a close, a newly exposed window).
-    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSleepSlice));
-  }
-  lastPollEnd_ = Clock::now();
 }
 
 void SdlHost::ShowFrame() {
@@ -743,10 +683,6 @@ void SdlHost::ShowFrame() {
 }
 
 // ---- Keys ------------------------------------------------------------------------
-
-void SdlHost::PushKey(std::string key) {
-  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
-}
 
 bool SdlHost::TextFollows() const {
   std::array<SDL_Event, 8> ahead{};
@@ -774,19 +710,14 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   // SDL's NumLock flag drifts from the X server's; the text event that comes with
   // a keypad digit tells which it was.
   press.typesText = IsKeypadNumberKey(press.key) && TextFollows();
-  const KeyOutcome outcome = keyboard_.KeyDown(press);
-  if (outcome.toggleFullscreen) ToggleFullscreen();
-  if (!outcome.key.empty()) PushKey(outcome.key);
+  if (PressKey(press)) ToggleFullscreen();
 }
 
 void SdlHost::HandleKeyUp(const SDL_KeyboardEvent& key) {
-  std::string code = keyboard_.KeyUp(KeyboardKeyOf(key.keysym.scancode), (key.keysym.mod & KMOD_LALT) != 0);
-  if (!code.empty()) PushKey(std::move(code));
+  ReleaseKey(KeyboardKeyOf(key.keysym.scancode), (key.keysym.mod & KMOD_LALT) != 0);
 }
 
-void SdlHost::HandleText(const char* text) {
-  for (char c : keyboard_.Text(text)) PushKey(std::string(1, c));
-}
+void SdlHost::HandleText(const char* text) { TypeText(text); }
 
 // ---- Window and picture ----------------------------------------------------------
 
@@ -805,7 +736,7 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: presentNeeded_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.FocusLost(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(); break;
     case SDL_WINDOWEVENT_LEAVE: pointerOutside_ = true; break;
     case SDL_WINDOWEVENT_ENTER:
       // A release made outside is not reported when the pointer comes back either.
@@ -817,10 +748,11 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& window) {
 }
 
 void SdlHost::ReleaseButtonsUpOutside() {
-  if (!buttons_.left && !buttons_.right) return;
+  const MouseButtons& buttons = Buttons();
+  if (!buttons.left && !buttons.right) return;
   const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
-  if (buttons_.left && (held & SDL_BUTTON_LMASK) == 0) SetButton(buttons_, MouseButton::Left, false);
-  if (buttons_.right && (held & SDL_BUTTON_RMASK) == 0) SetButton(buttons_, MouseButton::Right, false);
+  if (buttons.left && (held & SDL_BUTTON_LMASK) == 0) PressButton(MouseButton::Left, false);
+  if (buttons.right && (held & SDL_BUTTON_RMASK) == 0) PressButton(MouseButton::Right, false);
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -885,8 +817,8 @@ void SdlHost::MovePointer(int windowX, int windowY) {
   int outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   if (!OutputSize(outputWidth, outputHeight)) return;
-  mouse_.x = LogicalFromWindow(windowX, windowWidth, outputWidth, picture_.x, picture_.width, kScreenWidth);
-  mouse_.y = LogicalFromWindow(windowY, windowHeight, outputHeight, picture_.y, picture_.height, kScreenHeight);
+  PlacePointer(LogicalFromWindow(windowX, windowWidth, outputWidth, picture_.x, picture_.width, kScreenWidth),
+               LogicalFromWindow(windowY, windowHeight, outputHeight, picture_.y, picture_.height, kScreenHeight));
 }
 
 void SdlHost::PresentIfDue(Clock::time_point now) {
@@ -1014,10 +946,8 @@ void SdlHost::ScaleRows(SDL_Surface* surface, int first, int last) {
 void SdlHost::ApplyPointerVisibility() {
   // The program hides and shows the pointer around every drawing; only the state at
   // a poll is ever seen, so only that is handed to the window system.
-  const int wanted = pointerWanted_ ? 1 : 0;
-  if (wanted == pointerShown_) return;
-  SDL_ShowCursor(pointerWanted_ ? SDL_ENABLE : SDL_DISABLE);
-  pointerShown_ = wanted;
+  bool visible = false;
+  if (PointerChange(visible)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // ---- Sound -----------------------------------------------------------------------
@@ -1075,13 +1005,6 @@ double SdlHost::ToneWaitSeconds() const {
   return std::max((samples - kToneLookaheadSamples) / kSampleRate, 0.0);
 }
 
-bool SdlHost::ToneSounding() {
-  Poll(PollKind::Other);
-  // Waiting for silence would leave a gap after every tone; the next tone is let in
-  // while the lookahead is still scheduled.
-  return ToneWaitSeconds() > 0;
-}
-
 // ---- The question box ------------------------------------------------------------
 
 int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
@@ -1101,12 +1024,7 @@ int SdlHost::AskYesNo(const std::string& prompt, const std::string& title) {
   // Keys and clicks made for the box are not the program's.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-  keys_.clear();
-  dropped_ = DroppedFile{};
-  keyboard_.CancelAltCode();
-  ForgetButtons(buttons_);
-  wheelNotches_ = 0;
-  buttonPacer_.waiting = false;
+  ForgetInput();
   presentNeeded_ = true;
   Present();
   return answer == kAnswerYes ? kAnswerYes : kAnswerNo;

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dropped_file.h"
+#include "hosts/dropped_file.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 

@@ -1,5 +1,5 @@
 // Running the whole program on a headless host.
-#include "support/program_run.h"
+#include "headless/program_run.h"
 
 #include "core/program_state.h"
 #include "core/startup.h"

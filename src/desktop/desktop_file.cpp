@@ -13,6 +13,7 @@
 #include "platform/code_page_437.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 #include "ui/menu_bar.h"
 
 namespace quorvantix {
@@ -41,43 +42,6 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (codePoint & 0x3F));
   }
-}
-
-// One UTF-8 character at the start of text, strictly: no overlong forms, surrogates
-// or values past U+10FFFF. Its length goes to `length`; false for malformed bytes.
-bool DecodeUtf8(std::string_view text, char32_t& codePoint, std::size_t& length) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead < 0x80) {
-    codePoint = lead;
-    length = 1;
-    return true;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return false;
-  }
-  if (text.size() < length) return false;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char next = byte(i);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return false;
-    codePoint = (codePoint << 6) | (next & 0x3Fu);
-  }
-  return true;
 }
 
 std::string HexCodePoint(char32_t codePoint) {

@@ -26,15 +26,6 @@ constexpr int kNameAttempts = 99;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr std::size_t kReportColumns = 80;
 
-std::string RecordingStem(const std::tm& local, int attempt) {
-  char stem[64];
-  std::snprintf(stem, sizeof stem, "quorvantix-%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  std::string name = stem;
-  if (attempt > 1) name += "-" + std::to_string(attempt);
-  return name;
-}
-
 std::string Reason(const FileResult& result) { return result.reason.empty() ? "it cannot be written" : result.reason; }
 
 // Both files, under the first stem free for both; false with the failure kept.
@@ -42,7 +33,7 @@ bool BeginFiles(RunRecordingState& r) {
   Host& host = CurrentHost();
   const std::tm local = host.LocalTime();
   for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
-    const std::string stem = RecordingStem(local, attempt);
+    const std::string stem = TimedFileStem(local, attempt);
     FileResult result = host.BeginStream(kAnimationStream, stem + ".gif");
     if (result.status == FileStatus::Exists) continue;
     if (result.status == FileStatus::Done) {

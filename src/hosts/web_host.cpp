@@ -31,6 +31,7 @@
 #include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/screen_picture.h"
+#include "platform/utf8.h"
 
 // The page's side, in web_host.js.
 extern "C" {
@@ -183,15 +184,6 @@ KeyboardKey KeyboardKeyOf(std::string_view code) {
     if (name.code == code) return name.key;
   }
   return KeyboardKey::Other;
-}
-
-// Whether KeyboardEvent.key is one character (what the key types) rather than a
-// key's name such as "Enter" or "Shift".
-bool IsOneCharacter(std::string_view key) {
-  if (key.empty()) return false;
-  const auto lead = static_cast<unsigned char>(key[0]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-  return key.size() == length;
 }
 
 class WebHost final : public PolledHost {
@@ -397,7 +389,9 @@ void WebHost::Yield(int milliseconds, bool wakeOnInput, PictureState shown) {
 
 void WebHost::HandleKeyDown(const EventRecord& event) {
   const std::string_view key = event.key;
-  const bool typesText = IsOneCharacter(key);
+  // KeyboardEvent.key is one character when the key types it, otherwise the key's
+  // name, such as "Enter" or "Shift".
+  const bool typesText = IsOneUtf8Character(key);
   KeyStroke press;
   press.key = KeyboardKeyOf(event.code);
   if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
@@ -601,11 +595,9 @@ FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char made[64];
-  std::snprintf(made, sizeof made, "quorvantix-%04d%02d%02d-%02d%02d%02d.png", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  const std::string made = PictureName(local, 1);
   FileResult result;
-  if (qvx_save_picture(made, picture.data(), kPictureWidth, kPictureHeight) == 0) {
+  if (qvx_save_picture(made.c_str(), picture.data(), kPictureWidth, kPictureHeight) == 0) {
     result.status = FileStatus::Failed;
     result.reason = "the browser could not make the picture";
   } else {

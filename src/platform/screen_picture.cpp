@@ -64,16 +64,4 @@ std::string EncodeScreenPng(const Screen& shown, int width, int height) {
   return bytes;
 }
 
-std::string PictureName(const std::tm& local, int attempt) {
-  char name[64];
-  if (attempt > 1) {
-    std::snprintf(name, sizeof name, "quorvantix-%04d%02d%02d-%02d%02d%02d-%d.png", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, attempt);
-  } else {
-    std::snprintf(name, sizeof name, "quorvantix-%04d%02d%02d-%02d%02d%02d.png", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  }
-  return name;
-}
-
 }  // namespace quorvantix

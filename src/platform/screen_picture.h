@@ -2,6 +2,7 @@
 // had on its monitor, as the window shows it, encoded as a PNG in memory.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -26,8 +27,18 @@ std::string EncodeScreenPicture(const Screen& shown);
 // size is not positive or the encoder fails.
 std::string EncodeScreenPng(const Screen& shown, int width, int height);
 
-// The picture's file name for a local date and time: quorvantix-YYYYMMDD-HHMMSS.png,
-// and for attempt n > 1 quorvantix-YYYYMMDD-HHMMSS-n.png.
-std::string PictureName(const std::tm& local, int attempt);
+// The name a file made at a local date and time takes without its extension:
+// quorvantix-YYYYMMDD-HHMMSS, and for attempt n > 1 quorvantix-YYYYMMDD-HHMMSS-n.
+// Pictures (F4) and recordings (F5) are named so in every host, the page too, which
+// builds this header without the encoder.
+inline std::string TimedFileStem(const std::tm& local, int attempt) {
+  char stem[64];
+  std::snprintf(stem, sizeof stem, "quorvantix-%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return attempt > 1 ? std::string(stem) + "-" + std::to_string(attempt) : std::string(stem);
+}
+
+// The picture's file name: TimedFileStem with ".png".
+inline std::string PictureName(const std::tm& local, int attempt) { return TimedFileStem(local, attempt) + ".png"; }
 
 }  // namespace quorvantix

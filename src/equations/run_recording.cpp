@@ -24,7 +24,7 @@ namespace {
 // Recordings started in one second get the suffixes -2 .. -99.
 constexpr int kNameAttempts = 99;
 constexpr double kSecondsPerDay = 86400.0;
-constexpr std::size_t kReportColumns = 80;
+constexpr auto kReportColumns = static_cast<std::size_t>(kTextColumns);  // the report line's width
 
 // Both files, under the first stem free for both; false with the failure kept.
 bool BeginFiles(RunRecordingState& r) {

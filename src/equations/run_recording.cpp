@@ -9,6 +9,7 @@
 
 #include "desktop/file_commands.h"
 #include "equations/language.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
@@ -23,7 +24,6 @@ namespace {
 
 // Recordings started in one second get the suffixes -2 .. -99.
 constexpr int kNameAttempts = 99;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr auto kReportColumns = static_cast<std::size_t>(kTextColumns);  // the report line's width
 
 // Both files, under the first stem free for both; false with the failure kept.

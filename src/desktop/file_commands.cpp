@@ -206,7 +206,7 @@ void SaveDesktopCommand(const EquationWindowState& window, const std::string& eq
       KeepSaved(bytes);
       ShowLine(Report("Saved ", name, ""));
     } else {
-      ShowLine(Report("Cannot save ", name, ": " + (result.reason.empty() ? "it cannot be written" : result.reason)));
+      ShowLine(Report("Cannot save ", name, ": " + WriteFailureReason(result)));
     }
     return;
   }
@@ -293,6 +293,10 @@ void CopyLinkCommand(const EquationWindowState& window, const std::string& equat
   }
 }
 
+std::string WriteFailureReason(const FileResult& result) {
+  return result.reason.empty() ? "it cannot be written" : result.reason;
+}
+
 void SavePictureCommand() {
   // The picture shows the screen as it is before the report covers a line of it.
   std::string name;
@@ -300,7 +304,7 @@ void SavePictureCommand() {
   if (result.status == FileStatus::Done) {
     ShowFileReport(Report("Saved ", ShownName(name), ""));
   } else {
-    ShowFileReport("Cannot save the picture: " + (result.reason.empty() ? "it cannot be written" : result.reason));
+    ShowFileReport("Cannot save the picture: " + WriteFailureReason(result));
   }
 }
 

@@ -12,6 +12,8 @@
 
 namespace quorvantix {
 
+struct FileResult;
+
 // The prompt and report line: text row 41, across the whole screen.
 inline constexpr int kFilePromptRow = 41;
 // The name offered when no name has been used yet.
@@ -72,6 +74,10 @@ void CopyLinkCommand(const EquationWindowState& window, const std::string& equat
 
 // F4: saves the picture of the screen as it is now and reports its name.
 void SavePictureCommand();
+
+// Why a file could not be written, for a report line: the host's words, or a
+// general one when it gave none.
+std::string WriteFailureReason(const FileResult& result);
 
 // Shows a one-line report on the prompt line, keeping what lay under it, until
 // ClearFileReport.

@@ -33,7 +33,6 @@ namespace {
 // A point's lean per unit of Z: the square root of 1/2 to seven digits; the axes
 // lean by the six-digit kDiagonal (desktop/model.h), three float steps more.
 constexpr float kZDiagonal = 0.7071068f;
-constexpr double kSecondsPerDay = 86400.0;
 
 // Points are drawn only strictly inside this area.
 constexpr float kVisibleLeft = 8;

@@ -9,6 +9,7 @@
 
 #include "desktop/file_commands.h"
 #include "equations/language.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
@@ -23,10 +24,7 @@ namespace {
 
 // Recordings started in one second get the suffixes -2 .. -99.
 constexpr int kNameAttempts = 99;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr std::size_t kReportColumns = 80;
-
-std::string Reason(const FileResult& result) { return result.reason.empty() ? "it cannot be written" : result.reason; }
+constexpr auto kReportColumns = static_cast<std::size_t>(kTextColumns);  // the report line's width
 
 // Both files, under the first stem free for both; false with the failure kept.
 bool BeginFiles(RunRecordingState& r) {
@@ -45,7 +43,7 @@ bool BeginFiles(RunRecordingState& r) {
     }
     if (result.status != FileStatus::Done) {
       host.EndStream(kAnimationStream, Keep::No);
-      r.failure = Reason(result);
+      r.failure = WriteFailureReason(result);
       return false;
     }
     r.name = stem;
@@ -70,7 +68,7 @@ bool Append(RunRecordingState& r, int stream, std::string_view bytes) {
   if (bytes.empty()) return true;
   const FileResult result = CurrentHost().AppendStream(stream, bytes);
   if (result.status == FileStatus::Done) return true;
-  Fail(r, Reason(result));
+  Fail(r, WriteFailureReason(result));
   return false;
 }
 
@@ -134,7 +132,7 @@ void CloseFiles(RunRecordingState& r, double endSeconds) {
   FileResult result = host.EndStream(kAnimationStream, Keep::Yes);
   if (result.status == FileStatus::Done) result = host.EndStream(kTableStream, Keep::Yes);
   r.open = false;
-  if (result.status != FileStatus::Done) Fail(r, Reason(result));
+  if (result.status != FileStatus::Done) Fail(r, WriteFailureReason(result));
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.

@@ -25,7 +25,6 @@ inline constexpr int kTableStream = 1;
 enum class RecordingCut { None, Steps, Time };
 
 struct RunRecordingState {
-  bool requested = false;   // F5 asked for the next run to be recorded
   bool open = false;        // the files are being written
   bool made = false;        // a recording was started for this run; reported at its end
   std::string name;         // quorvantix-YYYYMMDD-HHMMSS (UTF-8), without an extension

@@ -11,10 +11,10 @@ namespace quorvantix {
 double TimerSeconds() {
   double seconds = CurrentHost().SecondsSinceMidnight();
   if (!(seconds >= 0.0)) seconds = 0.0;  // before midnight, or not a number
-  if (seconds >= 86400.0) seconds = std::fmod(seconds, 86400.0);
+  if (seconds >= kSecondsPerDay) seconds = std::fmod(seconds, kSecondsPerDay);
   const double ticks = std::floor(seconds * kClockTicksPerSecond);
   const double hundredths = std::floor(ticks / kClockTicksPerSecond * 100.0) / 100.0;
-  return hundredths < 86400.0 ? hundredths : 0.0;
+  return hundredths < kSecondsPerDay ? hundredths : 0.0;
 }
 
 }  // namespace quorvantix

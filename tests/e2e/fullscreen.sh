@@ -37,7 +37,7 @@ for toggle in first second; do
   e2e_read_geometry
   picture_follows_window ||
     e2e_fail "after the $toggle Alt+Enter the picture $PX $PY $PW $PH is not the window's $(window_size)"
-  E2E_PATIENCE=5 e2e_wait_until menu_bar_whole || e2e_fail "after the $toggle Alt+Enter the menu bar is cut off"
+  e2e_wait_until menu_bar_whole || e2e_fail "after the $toggle Alt+Enter the menu bar is cut off"
 done
 
 kill -TERM "$E2E_PID"

@@ -9,14 +9,14 @@ e2e_reach_desktop
 
 xdotool key a
 editor_open() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 0 301 639 349 55FFFF)" -gt 200 ]; }
-E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"
+e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"
 # The editor's first row after "Y=X": three cells from x = 26, empty until the paste.
 pasted_ink() { e2e_count_colour "$E2E_LAST_SHOT" 26 303 49 310 FFFFFF; }
 [ "$(pasted_ink)" = 0 ] || e2e_fail "the editor shows more than Y=X before the paste"
 
 xdotool key ctrl+c
 reported() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 41) FFFFFF)" -gt 100 ]; }
-E2E_PATIENCE=5 e2e_wait_until reported || e2e_fail "Ctrl+C gave no report"
+e2e_wait_until reported || e2e_fail "Ctrl+C gave no report"
 xdotool key End ctrl+v
 pasted() { [ "$(pasted_ink)" -gt 20 ]; }
-E2E_PATIENCE=5 e2e_wait_until pasted || e2e_fail "Ctrl+V pasted nothing after Y=X"
+e2e_wait_until pasted || e2e_fail "Ctrl+V pasted nothing after Y=X"

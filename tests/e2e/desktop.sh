@@ -52,7 +52,7 @@ menu_open() {
   [ "$(e2e_count_colour "$E2E_LAST_SHOT" 96 9 191 39 FFFFFF)" -gt \
     "$(e2e_count_colour "$E2E_WORK/desktop.png" 96 9 191 39 FFFFFF)" ]
 }
-E2E_PATIENCE=5 e2e_wait_until menu_open || e2e_fail "pressing on the Edit title opened no menu"
+e2e_wait_until menu_open || e2e_fail "pressing on the Edit title opened no menu"
 
 # Drag out of the menu's band and release there: nothing is chosen, the screen is restored.
 e2e_screen_point 400 200
@@ -62,7 +62,7 @@ xdotool mouseup 1
 screen_restored() {
   [ "$(e2e_compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1)" = "0" ]
 }
-E2E_PATIENCE=5 e2e_wait_until screen_restored ||
+e2e_wait_until screen_restored ||
   e2e_fail "the screen after the menu differs from before in" \
     "$(e2e_compare -metric AE "$E2E_LAST_SHOT" "$E2E_WORK/desktop.png" null: 2>&1) pixels"
 

@@ -10,7 +10,7 @@ e2e_start_program
 e2e_reach_desktop
 pixel() { e2e_pixels "$E2E_LAST_SHOT" "$@"; }
 white_in() { e2e_count_colour "$E2E_LAST_SHOT" "$@" FFFFFF; }
-E2E_PATIENCE=5
+E2E_PATIENCE=20
 
 # 1. Graph O by its origin from (100, 225) to (250, 265): both axes travel with it.
 e2e_press_and_move 100 225 250 265

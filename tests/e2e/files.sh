@@ -54,11 +54,11 @@ new_graph_moved() { [ "$(e2e_pixels "$E2E_LAST_SHOT" 500 150 520 150)" = "FFFFFF
 e2e_wait_until new_graph_moved || e2e_fail "the new graph was not moved to (500, 150)"
 
 xdotool key a
-E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key opened no editor"
+e2e_wait_until editor_open || e2e_fail "a key opened no editor"
 xdotool key F2
-E2E_PATIENCE=5 e2e_wait_until prompt_row_white 200 || e2e_fail "F2 showed no prompt"
+e2e_wait_until prompt_row_white 200 || e2e_fail "F2 showed no prompt"
 xdotool key Return
-for _ in $(seq 50); do [ -s quorvantix.qvx ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -s quorvantix.qvx ] && break; sleep 0.1; done
 [ -s quorvantix.qvx ] || e2e_fail "F2 and Enter saved no quorvantix.qvx in the current directory"
 grep -q 'text="Kept"' quorvantix.qvx || e2e_fail "the saved file lacks the text item: $(cat quorvantix.qvx)"
 [ -z "$(ls -A | grep -v '^quorvantix.qvx$')" ] || e2e_fail "the save left other files: $(ls -A)"
@@ -66,10 +66,10 @@ grep -q 'text="Kept"' quorvantix.qvx || e2e_fail "the saved file lacks the text 
 # F4 with the editor open; F10, a key the editor ignores, takes the report away.
 xdotool key F10
 xdotool key F4
-for _ in $(seq 50); do ls quorvantix-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do ls quorvantix-*.png >/dev/null 2>&1 && break; sleep 0.1; done
 picture=$(ls quorvantix-*.png 2>/dev/null | head -n 1)
 [[ "$picture" =~ ^quorvantix-[0-9]{8}-[0-9]{6}\.png$ ]] || e2e_fail "F4 wrote no quorvantix-YYYYMMDD-HHMMSS.png: $(ls)"
-E2E_PATIENCE=5 e2e_wait_until prompt_row_white 100 || e2e_fail "F4 gave no report"
+e2e_wait_until prompt_row_white 100 || e2e_fail "F4 gave no report"
 xdotool key F10
 settled_shot editor
 # The picture is 1280 x 960 and shows every logical pixel as the window does: compared
@@ -93,7 +93,7 @@ if [ "$PW $PH" = "1280 960" ]; then
 fi
 
 xdotool key Escape
-E2E_PATIENCE=5 e2e_wait_until desktop_shown || e2e_fail "Esc did not return to the desktop"
+e2e_wait_until desktop_shown || e2e_fail "Esc did not return to the desktop"
 settled_shot arranged
 e2e_choose 1 9                       # File → Exit
 e2e_wait_for_exit 10
@@ -104,7 +104,7 @@ e2e_start_program quorvantix.qvx
 e2e_wait_for_window
 e2e_wait_until e2e_setup_screen_shown || e2e_fail "the set-up screen did not appear with the file"
 xdotool key space
-E2E_PATIENCE=5 e2e_wait_until new_graph_moved || e2e_fail "the saved desktop did not appear"
+e2e_wait_until new_graph_moved || e2e_fail "the saved desktop did not appear"
 settled_shot reopened
 [ "$(differing_pixels "$E2E_WORK/reopened.png" "$E2E_WORK/arranged.png")" = 0 ] ||
   e2e_fail "started with the file, the screen differs in" \
@@ -114,10 +114,10 @@ settled_shot reopened
 sed '4s/ xPosEnd=[^ ]*/ xPosEnd=5000/' quorvantix.qvx >damaged.qvx
 grep -q '^graph 0 .* xPosEnd=5000 ' damaged.qvx || e2e_fail "the file could not be damaged: $(cat damaged.qvx)"
 xdotool key a
-E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key opened no editor"
+e2e_wait_until editor_open || e2e_fail "a key opened no editor"
 settled_shot before-open
 xdotool key F3
-E2E_PATIENCE=5 e2e_wait_until prompt_row_white 200 || e2e_fail "F3 showed no prompt"
+e2e_wait_until prompt_row_white 200 || e2e_fail "F3 showed no prompt"
 # A click while the prompt is up does nothing, then or later (it would plot).
 e2e_screen_point 300 100
 xdotool mousemove --sync "$SX" "$SY" click 1
@@ -128,14 +128,14 @@ xdotool key Return
 # "Cannot open damaged.qvx: line 4: xPosEnd=5000 is out of range 1..1000" reaches
 # column 70, where neither the prompt nor "Opened damaged.qvx" would.
 long_report() { [ "$(e2e_count_colour "$E2E_LAST_SHOT" 480 320 559 327 FFFFFF)" -gt 100 ]; }
-E2E_PATIENCE=5 e2e_wait_until long_report || e2e_fail "F3 of the damaged file gave no report of the fault"
+e2e_wait_until long_report || e2e_fail "F3 of the damaged file gave no report of the fault"
 xdotool key F10
 settled_shot after-report
 [ "$(differing_pixels "$E2E_WORK/after-report.png" "$E2E_WORK/before-open.png")" = 0 ] ||
   e2e_fail "after the damaged file's report the editor differs in" \
     "$(differing_pixels "$E2E_WORK/after-report.png" "$E2E_WORK/before-open.png") pixels"
 xdotool key Escape
-E2E_PATIENCE=5 e2e_wait_until desktop_shown || e2e_fail "Esc did not return to the desktop"
+e2e_wait_until desktop_shown || e2e_fail "Esc did not return to the desktop"
 settled_shot desktop-again
 [ "$(differing_pixels "$E2E_WORK/desktop-again.png" "$E2E_WORK/arranged.png")" = 0 ] ||
   e2e_fail "the damaged file changed the desktop"

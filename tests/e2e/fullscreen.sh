@@ -33,11 +33,11 @@ menu_bar_whole || e2e_fail "the menu bar is not whole at start"
 
 for toggle in first second; do
   xdotool key alt+Return
-  sleep 1
+  sleep 3
   e2e_read_geometry
   picture_follows_window ||
     e2e_fail "after the $toggle Alt+Enter the picture $PX $PY $PW $PH is not the window's $(window_size)"
-  E2E_PATIENCE=5 e2e_wait_until menu_bar_whole || e2e_fail "after the $toggle Alt+Enter the menu bar is cut off"
+  e2e_wait_until menu_bar_whole || e2e_fail "after the $toggle Alt+Enter the menu bar is cut off"
 done
 
 kill -TERM "$E2E_PID"

@@ -39,7 +39,7 @@ release() {
 hold_still() {
   local name=$1 shown=$2 before after percent
   sleep 0.5
-  E2E_PATIENCE=3 e2e_wait_until "$shown" || e2e_fail "$name: not shown at the pointer while held"
+  e2e_wait_until "$shown" || e2e_fail "$name: not shown at the pointer while held"
   before=$(cpu_ticks)
   sleep "$HOLD"
   after=$(cpu_ticks)

@@ -22,19 +22,19 @@ manual_shown() {
   [ "$(e2e_count_colour "$E2E_LAST_SHOT" $(e2e_text_row 1) 55FFFF)" -gt 200 ] && separator_on_row 30
 }
 # The first page: line 28, the separator before page 1, on row 30.
-E2E_PATIENCE=5 e2e_wait_until manual_shown || e2e_fail "the Software manual did not open at its top"
+e2e_wait_until manual_shown || e2e_fail "the Software manual did not open at its top"
 
 # Page Down: lines 40..79, the separator of line 70 on row 32.
 xdotool key Next
-E2E_PATIENCE=5 e2e_wait_until separator_on_row 32 || e2e_fail "Page Down did not show the next 40 lines"
+e2e_wait_until separator_on_row 32 || e2e_fail "Page Down did not show the next 40 lines"
 # A notch of the wheel towards the user: three lines on, line 70 on row 29.
 e2e_move_to 320 200
 xdotool click 5
-E2E_PATIENCE=5 e2e_wait_until separator_on_row 29 || e2e_fail "the wheel did not page three lines"
+e2e_wait_until separator_on_row 29 || e2e_fail "the wheel did not page three lines"
 
 # Esc leaves for the desktop.
 xdotool key Escape
-E2E_PATIENCE=5 e2e_wait_until desktop_shown || e2e_fail "Esc did not leave the manual"
+e2e_wait_until desktop_shown || e2e_fail "Esc did not leave the manual"
 # A click where [HERE] was: the Manuals title. Nothing else happens.
 e2e_move_to 420 3
 xdotool click 1

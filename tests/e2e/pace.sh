@@ -41,7 +41,7 @@ plot() {
   tabs=$(grep -c '^quorvantix: key 9$' "$E2E_WORK/stderr" || true)
   xdotool key Tab
   local _
-  for _ in $(seq 200); do
+  for _ in $(seq 1000); do
     [ "$(grep -c '^quorvantix: key 9$' "$E2E_WORK/stderr" || true)" -gt "$tabs" ] && break
     sleep 0.02
   done

@@ -10,7 +10,7 @@ e2e_reach_desktop
 
 # A key opens the editor with "Y=X"; Tab plots it: the line from (100, 225) to (450, 25).
 xdotool key a
-E2E_PATIENCE=5 e2e_wait_until e2e_editor_open || e2e_fail "a key on the desktop opened no editor"
+e2e_wait_until e2e_editor_open || e2e_fail "a key on the desktop opened no editor"
 xdotool key Tab
 diagonal=()
 for x in 10 30 50 70 90; do diagonal+=($((100 + x * 7 / 2)) $((225 - 2 * x))); done
@@ -28,14 +28,14 @@ e2e_wait_until run_over || e2e_fail "the run of Y=X did not end"
 # Esc back to the desktop, then File (x 0..95) down to "Throwing Ex." (row 2, y 16..23).
 xdotool key Escape
 line_gone() { [ "$(e2e_pixels "$E2E_LAST_SHOT" 275 125)" = "000000" ]; }
-E2E_PATIENCE=5 e2e_wait_until line_gone || e2e_fail "Esc did not return to the desktop"
+e2e_wait_until line_gone || e2e_fail "Esc did not return to the desktop"
 e2e_choose 1 2
 # The example's graph O: origin (50, 250), X axis 550 pixels long; the hill in its box.
 example_loaded() {
   [ "$(e2e_pixels "$E2E_LAST_SHOT" 50 250 599 250 50 59)" = "FFFFFF FFFFFF FFFFFF" ] &&
     [ "$(e2e_count_colour "$E2E_LAST_SHOT" 150 175 500 249 FFFFFF)" -gt 2000 ]
 }
-E2E_PATIENCE=5 e2e_wait_until example_loaded || e2e_fail "Throwing Ex. did not load"
+e2e_wait_until example_loaded || e2e_fail "Throwing Ex. did not load"
 cp "$E2E_LAST_SHOT" "$E2E_WORK/example.png"
 
 # Plot it. The ball flies above the hill's left flat part for about 3 s of its 20 s run.

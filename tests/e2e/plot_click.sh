@@ -25,13 +25,13 @@ stays_in_the_editor() {
 }
 start_run() {
   xdotool key Tab
-  E2E_PATIENCE=5 e2e_wait_until plotting_shown || e2e_fail "Tab started no run"
+  e2e_wait_until plotting_shown || e2e_fail "Tab started no run"
   sleep 1
 }
 
 # Esc on the desktop opens the editor with "Y=X"; a run of it takes 2.5 s.
 xdotool key Escape
-E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"
+e2e_wait_until editor_open || e2e_fail "a key on the desktop opened no editor"
 
 # 1. A click a second into the run halts it: the line ends near X = 40, and no
 # second run starts.

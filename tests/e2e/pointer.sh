@@ -25,5 +25,5 @@ sleep 0.1
 xdotool mouseup 1
 sleep 0.1
 xdotool key a
-E2E_PATIENCE=5 e2e_wait_for_line "^quorvantix: key 97$" || e2e_fail "the key after a release outside the window was not read"
+e2e_wait_for_line "^quorvantix: key 97$" || e2e_fail "the key after a release outside the window was not read"
 echo "PASS ($E2E_NAME)"

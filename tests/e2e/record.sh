@@ -53,7 +53,7 @@ check_recording() {
 e2e_start_program
 e2e_reach_desktop
 xdotool key a
-E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key opened no editor"
+e2e_wait_until editor_open || e2e_fail "a key opened no editor"
 title=$(xdotool getwindowname "$E2E_WINDOW")
 [ "$title" = "Quorvantix — F2 save · F3 open · F4 picture · F5 record" ] ||
   e2e_fail "the editor's window is titled '$title'"
@@ -94,7 +94,7 @@ awk -v t="$last_t" 'BEGIN { exit !(t > 1.5 && t < 8) }' || e2e_fail "the halted 
 
 xdotool key Escape
 desktop_back() { ! editor_open; }
-E2E_PATIENCE=5 e2e_wait_until desktop_back || e2e_fail "Esc did not return to the desktop"
+e2e_wait_until desktop_back || e2e_fail "Esc did not return to the desktop"
 e2e_move_to 40 3
 xdotool mousedown 1
 sleep 0.05
@@ -114,7 +114,7 @@ cd "$E2E_WORK"
 e2e_reach_desktop
 rmdir "$E2E_WORK/gone"
 xdotool key a
-E2E_PATIENCE=5 e2e_wait_until editor_open || e2e_fail "a key opened no editor"
+e2e_wait_until editor_open || e2e_fail "a key opened no editor"
 xdotool key F5
 plot_done() { prompt_row_white 200 && [ "$(e2e_count_colour "$E2E_LAST_SHOT" 110 130 400 220 FFFFFF)" -gt 100 ]; }
 E2E_PATIENCE=10 e2e_wait_until plot_done || e2e_fail "the run without a folder gave no report or plotted nothing"

@@ -438,7 +438,6 @@ void WebHost::Present() {
   ScreenToTexels(screen, TexelFormat::RgbaBytes, reinterpret_cast<std::uint8_t*>(texels_.data()),
                  static_cast<std::ptrdiff_t>(kScreenWidth) * 4);
   qvx_present(texels_.data(), kScreenWidth, kScreenHeight);
-  screen.changed = false;
   presentNeeded_ = false;
 }
 

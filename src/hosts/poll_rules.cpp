@@ -24,8 +24,7 @@ bool CountPoll(IdleWatch& watch, double start, double gap, bool active) {
 }
 
 int IdlePollWaitMilliseconds(double toneWaitSeconds) {
-  if (!(toneWaitSeconds > 0)) return kIdleWaitMilliseconds;
-  return std::min(kIdleWaitMilliseconds, static_cast<int>(std::min(toneWaitSeconds, 1.0) * 1000.0));
+  return toneWaitSeconds > 0 ? ToneIdleWaitMilliseconds(toneWaitSeconds) : kIdleWaitMilliseconds;
 }
 
 int ToneIdleWaitMilliseconds(double toneWaitSeconds) {

@@ -438,7 +438,6 @@ void WebHost::Present() {
   ScreenToTexels(screen, TexelFormat::RgbaBytes, reinterpret_cast<std::uint8_t*>(texels_.data()),
                  static_cast<std::ptrdiff_t>(kScreenWidth) * 4);
   qvx_present(texels_.data(), kScreenWidth, kScreenHeight);
-  screen.changed = false;
   presentNeeded_ = false;
 }
 
@@ -592,10 +591,7 @@ FileResult WebHost::SavePicture(const Screen& shown, std::string& name) {
     for (int x = 0; x < kPictureWidth; ++x) target[x] = source[ScreenColumnOfPictureColumn(x)];
   }
   // The window's name for it: the local date and time.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string made = PictureName(local, 1);
+  const std::string made = PictureName(LocalTime(), 1);
   FileResult result;
   if (qvx_save_picture(made.c_str(), picture.data(), kPictureWidth, kPictureHeight) == 0) {
     result.status = FileStatus::Failed;
